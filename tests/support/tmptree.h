@@ -1,0 +1,29 @@
+#pragma once
+// A fixture tree in a fresh temporary folder. The test runs with its working directory in
+// "<root>/run", one level below the root, as the game does, so "../rooms" is "<root>/rooms".
+
+#include <string>
+
+class TMPTREE
+{
+public:
+    TMPTREE();
+    ~TMPTREE();
+    TMPTREE(const TMPTREE &) = delete;
+    TMPTREE &operator=(const TMPTREE &) = delete;
+
+    // Path of a file or folder relative to the root.
+    std::string path(const std::string &rel) const;
+    // Writes a file (folders created as needed), relative to the root.
+    void write(const std::string &rel, const std::string &content) const;
+    // Reads a whole file relative to the root; empty when missing.
+    std::string read(const std::string &rel) const;
+    bool exists(const std::string &rel) const;
+    void mkdir(const std::string &rel) const;
+
+    std::string myRoot;
+    std::string myOldCwd;
+};
+
+// Path of a file of the source tree, such as "text.txt" or "rooms".
+std::string orb_sourcePath(const std::string &rel);
