@@ -1,0 +1,83 @@
+#pragma once
+// The concurrency primitives: LOCK (recursive mutex), CONDITION (used with a LOCK) and
+// THREAD (a persistent worker that runs one job per start, then waits for the next).
+
+#include <atomic>
+#include <pthread.h>
+
+class LOCK
+{
+public:
+    LOCK();
+    ~LOCK();
+    LOCK(const LOCK &) = delete;
+    LOCK &operator=(const LOCK &) = delete;
+
+    void lock();
+    void unlock();
+    bool tryToLock();
+    // True only when another thread holds the lock (the holder itself gets false).
+    bool isLocked();
+
+    pthread_mutex_t myLock;
+    pthread_mutexattr_t myLockAttr;
+};
+
+// Holds a LOCK for the life of a scope.
+class AUTOLOCK
+{
+public:
+    explicit AUTOLOCK(LOCK &lock) : myLock(lock) { myLock.lock(); }
+    ~AUTOLOCK() { myLock.unlock(); }
+    AUTOLOCK(const AUTOLOCK &) = delete;
+    AUTOLOCK &operator=(const AUTOLOCK &) = delete;
+
+    LOCK &myLock;
+};
+
+class CONDITION
+{
+public:
+    CONDITION();
+    ~CONDITION();
+    CONDITION(const CONDITION &) = delete;
+    CONDITION &operator=(const CONDITION &) = delete;
+
+    // Releases `lock` (held exactly once by the caller), sleeps until triggered, takes it
+    // again. Wake-ups may be spurious: re-test the awaited state after each return.
+    void wait(LOCK &lock);
+    // Wakes one waiting thread; lost when nobody waits.
+    void trigger();
+
+    pthread_cond_t myCond;
+};
+
+class THREAD
+{
+public:
+    typedef void *(*JOB)(void *);
+
+    // The platform's worker; no thread exists until the first start.
+    static THREAD *alloc();
+    static int numProcessors();
+    // The body of every worker thread; `self` is the THREAD.
+    static void *wrapper(void *self);
+
+    // Hands one job to the worker; waits first for a job still pending or running.
+    virtual void start(JOB job, void *arg) = 0;
+    // Returns once no job is pending or running.
+    virtual void join() = 0;
+    virtual void kill() = 0;
+    virtual ~THREAD();
+    // Worker side: returns once a job has been handed over.
+    virtual void waittillimready() = 0;
+    // Worker side: marks the job finished and wakes join.
+    virtual void iamdonenow() = 0;
+
+    bool isActive() const { return myActive.load(std::memory_order_relaxed); }
+
+    // True while the worker runs a job; written by the worker only.
+    std::atomic<bool> myActive{false};
+    JOB myJob = nullptr;
+    void *myJobArg = nullptr;
+};

@@ -1,0 +1,217 @@
+#include "core/thread.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Runs `body` on its own thread and fails the program instead of hanging when it never ends.
+template <typename F>
+auto
+within10s(F body)
+{
+    auto f = std::async(std::launch::async, body);
+    if (f.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        fprintf(stderr, "blocking wait timed out\n");
+        abort();
+    }
+    return f.get();
+}
+
+// A one-shot gate a job can wait on, with the waiter's LOCK held exactly once.
+struct GATE
+{
+    LOCK myLock;
+    CONDITION myCond;
+    bool myOpen = false;
+
+    void open()
+    {
+        AUTOLOCK hold(myLock);
+        myOpen = true;
+        myCond.trigger();
+    }
+    void pass()
+    {
+        AUTOLOCK hold(myLock);
+        while (!myOpen)
+            myCond.wait(myLock);
+    }
+};
+
+// What a job saw: the thread it ran on, and how many jobs had finished before it.
+struct RECORD
+{
+    GATE *myGate = nullptr;
+    std::atomic<int> *myFinished = nullptr;
+    std::thread::id myThread;
+    int mySeenFinished = -1;
+};
+
+void *
+recordJob(void *arg)
+{
+    RECORD *r = static_cast<RECORD *>(arg);
+    r->myThread = std::this_thread::get_id();
+    r->mySeenFinished = r->myFinished->load();
+    if (r->myGate)
+        r->myGate->pass();
+    r->myFinished->fetch_add(1);
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ThreadTest, RecursiveLockAcrossTwoThreads)
+{
+    LOCK lock;
+    auto otherTakes = [&lock] {
+        return within10s([&lock] {
+            bool took = lock.tryToLock();
+            if (took)
+                lock.unlock();
+            return took;
+        });
+    };
+    auto otherSeesLocked = [&lock] { return within10s([&lock] { return lock.isLocked(); }); };
+
+    lock.lock();
+    lock.lock();
+    EXPECT_FALSE(lock.isLocked());
+    EXPECT_TRUE(otherSeesLocked());
+    EXPECT_FALSE(otherTakes());
+    lock.unlock();
+    EXPECT_FALSE(otherTakes());
+    lock.unlock();
+    EXPECT_FALSE(otherSeesLocked());
+    EXPECT_TRUE(otherTakes());
+}
+
+TEST(ThreadTest, ConditionWakesOneWaiterAndLostTriggersAreHarmless)
+{
+    GATE gate;
+    gate.myCond.trigger(); // nobody waits: lost
+    auto waiter = std::async(std::launch::async, [&gate] { gate.pass(); });
+    gate.open();
+    within10s([&waiter] { waiter.get(); });
+}
+
+TEST(ThreadTest, StartReusesTheWorkerThread)
+{
+    std::unique_ptr<THREAD> worker(THREAD::alloc());
+    std::atomic<int> finished{0};
+    RECORD first, second;
+    first.myFinished = second.myFinished = &finished;
+
+    within10s([&] {
+        worker->start(recordJob, &first);
+        worker->join();
+        worker->start(recordJob, &second);
+        worker->join();
+    });
+    EXPECT_EQ(finished.load(), 2);
+    EXPECT_NE(first.myThread, std::this_thread::get_id());
+    EXPECT_EQ(first.myThread, second.myThread);
+}
+
+TEST(ThreadTest, StartWhileAJobIsPendingWaitsForIt)
+{
+    for (int round = 0; round < 20; round++) {
+        std::unique_ptr<THREAD> worker(THREAD::alloc());
+        std::atomic<int> finished{0};
+        GATE gate;
+        RECORD first, second;
+        first.myFinished = second.myFinished = &finished;
+        first.myGate = &gate;
+
+        std::thread opener([&gate] { gate.open(); });
+        within10s([&] {
+            worker->start(recordJob, &first);
+            worker->start(recordJob, &second);
+            worker->join();
+        });
+        opener.join();
+        ASSERT_EQ(finished.load(), 2);
+        EXPECT_EQ(first.mySeenFinished, 0);
+        EXPECT_EQ(second.mySeenFinished, 1);
+    }
+}
+
+TEST(ThreadTest, NullJobReturnsToWaiting)
+{
+    std::unique_ptr<THREAD> worker(THREAD::alloc());
+    std::atomic<int> finished{0};
+    RECORD r;
+    r.myFinished = &finished;
+    within10s([&] {
+        worker->start(nullptr, nullptr);
+        worker->join();
+        worker->start(recordJob, &r);
+        worker->join();
+    });
+    EXPECT_EQ(finished.load(), 1);
+}
+
+TEST(ThreadTest, KillEndsTheWorkerAndStartMakesANewOne)
+{
+    std::unique_ptr<THREAD> worker(THREAD::alloc());
+    std::atomic<int> finished{0};
+    RECORD before, after;
+    before.myFinished = after.myFinished = &finished;
+    within10s([&] {
+        worker->start(recordJob, &before);
+        worker->join();
+        worker->kill();
+        worker->kill();
+        worker->start(recordJob, &after);
+        worker->join();
+    });
+    EXPECT_EQ(finished.load(), 2);
+}
+
+TEST(ThreadTest, NumProcessorsIsPositiveAndStable)
+{
+    int n = THREAD::numProcessors();
+    EXPECT_GE(n, 1);
+    EXPECT_EQ(THREAD::numProcessors(), n);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+// Caps the address space just above what the process uses, so no thread stack fits.
+void
+leaveNoRoomForAThread()
+{
+    long pages = 0;
+    FILE *statm = fopen("/proc/self/statm", "r");
+    if (!statm || fscanf(statm, "%ld", &pages) != 1)
+        abort();
+    fclose(statm);
+    rlim_t bytes = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (1 << 20);
+    struct rlimit limit = {bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+} // namespace
+
+TEST(ThreadDeathTest, FailedThreadCreationEndsTheProgramWithAMessage)
+{
+    // A fresh process: stacks cached from earlier threads would let the creation succeed.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            leaveNoRoomForAThread();
+            THREAD::alloc()->start(nullptr, nullptr);
+        },
+        "Cannot create a worker thread");
+}
+#endif
