@@ -1,0 +1,188 @@
+#include "core/wordlist.h"
+
+#include "core/assert.h"
+#include "core/text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <string>
+
+WORDLIST *glbWordList = nullptr;
+
+namespace {
+
+// Longest word the binary reader accepts; longer ones are skipped whole.
+constexpr size_t WORDLIST_MAXWORD = 499;
+
+bool
+wordlist_islower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool
+wordlist_isletter(char c)
+{
+    return WORDLIST::charToLetter(c) >= 0;
+}
+
+bool
+wordlist_allLower(const char *word)
+{
+    for (const char *p = word; *p; p++) {
+        if (!wordlist_islower(*p))
+            return false;
+    }
+    return true;
+}
+
+// Reads bytes up to a zero byte or the end, keeping at most WORDLIST_MAXWORD of them.
+// False for an empty word, which ends a binary list.
+bool
+wordlist_readword(std::istream &is, std::string &word, bool &tooLong)
+{
+    word.clear();
+    tooLong = false;
+    int c;
+    while ((c = is.get()) != EOF && c != 0) {
+        if (word.size() < WORDLIST_MAXWORD)
+            word += char(c);
+        else
+            tooLong = true;
+    }
+    return !word.empty();
+}
+
+} // namespace
+
+WORDLIST::WORDLIST(int minLen, int maxLen) : myMinLen(minLen), myMaxLen(maxLen) {}
+
+WORDLIST::~WORDLIST()
+{
+    clear();
+}
+
+int
+WORDLIST::appendFile(const char *path)
+{
+    std::ifstream is(path, std::ios::binary);
+    if (!is)
+        return 0;
+    return appendStream(is);
+}
+
+int
+WORDLIST::appendStream(std::istream &is)
+{
+    int added = 0;
+    std::string line;
+    while (std::getline(is, line)) {
+        text_striplf(line.data());
+        const char *word = line.c_str();
+        int len = int(strlen(word));
+        // Capitals, apostrophes and the like never reach addWord, which refuses them.
+        if (!wordlist_isletter(word[0]) || len < myMinLen || len > myMaxLen ||
+            !wordlist_allLower(word))
+            continue;
+        addWord(word);
+        added++;
+    }
+    return added;
+}
+
+bool
+WORDLIST::checkNotEmpty(const char *path) const
+{
+    if (myWords.entries())
+        return true;
+    if (myMinLen == myMaxLen)
+        fprintf(stderr, "The word list \"%s\" holds no words of %d letters a-z.\n", path, myMinLen);
+    else
+        fprintf(stderr, "The word list \"%s\" holds no words of %d to %d letters a-z.\n", path,
+                myMinLen, myMaxLen);
+    return false;
+}
+
+void
+WORDLIST::addWord(const char *word)
+{
+    if (!word)
+        return;
+    ORB_ASSERT(wordlist_allLower(word));
+    myWords.append(strdup(word));
+}
+
+bool
+WORDLIST::validWord(const char *word) const
+{
+    if (!word)
+        return false;
+    for (int i = 0; i < myWords.entries(); i++) {
+        if (!strcmp(myWords(i), word))
+            return true;
+    }
+    return false;
+}
+
+bool
+WORDLIST::scrambleMatch(const char *a, const char *b)
+{
+    if (!a || !b)
+        return !a && !b;
+    if (strlen(a) != strlen(b))
+        return false;
+    std::string unused(b);
+    for (const char *p = a; *p; p++) {
+        size_t at = unused.find(*p);
+        if (at == std::string::npos)
+            return false;
+        unused[at] = '_';
+    }
+    return true;
+}
+
+void
+WORDLIST::clear()
+{
+    for (int i = 0; i < myWords.entries(); i++)
+        free(const_cast<char *>(myWords(i)));
+    myWords.clear();
+}
+
+void
+WORDLIST::load(std::istream &is)
+{
+    clear();
+    std::string word;
+    bool tooLong;
+    while (wordlist_readword(is, word, tooLong)) {
+        if (!tooLong && wordlist_allLower(word.c_str()))
+            addWord(word.c_str());
+    }
+}
+
+char
+WORDLIST::letterToChar(int letter)
+{
+    return char('a' + letter);
+}
+
+int
+WORDLIST::charToLetter(char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 'a';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    return -1;
+}
+
+char
+WORDLIST::charToChar(char c)
+{
+    int letter = charToLetter(c);
+    return letter < 0 ? '`' : letterToChar(letter);
+}
