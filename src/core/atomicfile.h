@@ -1,0 +1,21 @@
+#pragma once
+// The one way the game replaces a file: the new contents go to a temporary file in the same
+// folder, which is flushed to disk and then renamed over the old file. A failure at any step
+// leaves the old file untouched, removes the temporary file, is reported on stderr and
+// returned to the caller.
+
+#include <string>
+
+// Replaces the file at `path` with `contents`. True on success.
+bool atomicfile_write(const char *path, const std::string &contents);
+
+// Creates the folder `path` when it is missing (its parent must exist). True when the
+// folder exists afterwards; a failure is reported on stderr.
+bool atomicfile_ensureFolder(const char *path);
+
+// Creates the folder that holds the file `path` ("../save" for "../save/Default.txt") when
+// it is missing. True when it exists afterwards.
+bool atomicfile_ensureFolderOf(const char *path);
+
+// The folder of saved games and world files, "../save", created when missing.
+bool atomicfile_ensureSaveFolder();

@@ -1,0 +1,95 @@
+// Atomic file replace, POSIX form.
+
+#include "core/atomicfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static bool
+lcl_fail(const char *what, const char *path, int err)
+{
+    fprintf(stderr, "orbelline: cannot %s \"%s\": %s\n", what, path, strerror(err));
+    return false;
+}
+
+static bool
+lcl_writeAll(int fd, const std::string &contents)
+{
+    size_t done = 0;
+    while (done < contents.size()) {
+        ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += (size_t)n;
+    }
+    return true;
+}
+
+// The new file keeps the permissions of the one it replaces.
+static void
+lcl_copyMode(int fd, const char *path)
+{
+    struct stat old;
+    mode_t mode = stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644;
+    fchmod(fd, mode);
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no failure of the write.
+static void
+lcl_syncFolder(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+bool
+atomicfile_write(const char *path, const std::string &contents)
+{
+    std::string tmp = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0)
+        return lcl_fail("create a temporary file for", path, errno);
+    lcl_copyMode(fd, path);
+    bool ok = lcl_writeAll(fd, contents) && fsync(fd) == 0;
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && rename(tmp.c_str(), path) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(tmp.c_str());
+        return lcl_fail("write", path, err);
+    }
+    lcl_syncFolder(path);
+    return true;
+}
+
+bool
+atomicfile_ensureFolder(const char *path)
+{
+    if (mkdir(path, 0777) == 0)
+        return true;
+    int err = errno;
+    struct stat st;
+    if (err == EEXIST && stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    return lcl_fail("create the folder", path, err == EEXIST ? ENOTDIR : err);
+}

@@ -1,0 +1,195 @@
+// The settings file, read through libtcod's configuration parser.
+
+#include "defs/config.h"
+
+#include "core/atomicfile.h"
+
+#include <libtcod.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+CONFIG *glbConfig = nullptr;
+
+namespace {
+
+struct SETTING
+{
+    const char *structure;
+    const char *property;
+    TCOD_value_type_t type;
+    bool mandatory;
+    std::atomic<bool> CONFIG::*flag; // the member of a bool setting
+};
+
+// In the order of the file, which is also the order in which the values are taken.
+const SETTING glbSettings[] = {
+    {"coins", "dynamic", TCOD_TYPE_BOOL, true, &CONFIG::myCoinsDynamic},
+    {"game", "easymode", TCOD_TYPE_BOOL, false, &CONFIG::myEasyMode},
+    {"game", "debug", TCOD_TYPE_BOOL, false, &CONFIG::myDebug},
+    {"game", "colorblind", TCOD_TYPE_BOOL, false, &CONFIG::myColorBlind},
+    {"music", "enable", TCOD_TYPE_BOOL, true, &CONFIG::myMusicEnable},
+    {"music", "file", TCOD_TYPE_STRING, true, nullptr},
+    {"music", "volume", TCOD_TYPE_INT, true, nullptr},
+    {"screen", "full", TCOD_TYPE_BOOL, true, &CONFIG::myFullScreen},
+};
+
+// Collects the values by their paths ("music.file"), copying strings out of the parser.
+// The default listener would keep silent about a missing or malformed file and leave the
+// string null; this one reports the first error and takes nothing after it.
+class CONFIG_LISTENER : public ITCODParserListener
+{
+public:
+    bool parserNewStruct(TCODParser *, const TCODParserStruct *str, const char *) override
+    {
+        myStruct = str ? str->getName() : "";
+        return !myFailed;
+    }
+    bool parserFlag(TCODParser *, const char *) override { return !myFailed; }
+    bool parserProperty(TCODParser *, const char *name, TCOD_value_type_t type,
+                        TCOD_value_t value) override
+    {
+        if (myFailed)
+            return false;
+        std::string path = myStruct + "." + name;
+        if (type == TCOD_TYPE_STRING)
+            myStrings[path] = value.s ? value.s : "";
+        else
+            myValues[path] = value;
+        return true;
+    }
+    bool parserEndStruct(TCODParser *, const TCODParserStruct *, const char *) override
+    {
+        return !myFailed;
+    }
+    void error(const char *msg) override
+    {
+        if (!myFailed)
+            fprintf(stderr, "orbelline: settings: %s\n", msg);
+        myFailed = true;
+    }
+
+    std::string myStruct;
+    std::map<std::string, TCOD_value_t> myValues;
+    std::map<std::string, std::string> myStrings;
+    bool myFailed = false;
+};
+
+void
+lcl_declare(TCODParser &parser)
+{
+    TCODParserStruct *str = nullptr;
+    for (const SETTING &s : glbSettings) {
+        if (!str || strcmp(str->getName(), s.structure))
+            str = parser.newStructure(s.structure);
+        str->addProperty(s.property, s.type, s.mandatory);
+    }
+}
+
+// The file name as a string of the parser's lexer.
+std::string
+lcl_escape(const char *text)
+{
+    std::string out;
+    for (const char *s = text ? text : ""; *s; s++) {
+        switch (*s) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += *s;
+            break;
+        }
+    }
+    return out;
+}
+
+void
+lcl_setDefaults(CONFIG &config)
+{
+    for (const SETTING &s : glbSettings) {
+        if (s.flag)
+            (config.*s.flag) = s.flag == &CONFIG::myCoinsDynamic;
+    }
+    config.myMusicVolume = 0;
+    config.myMusicFile.strcpy("");
+}
+
+} // namespace
+
+// The defaults stand for every setting that the file does not give.
+void
+CONFIG::load(const char *path)
+{
+    lcl_setDefaults(*this);
+    FILE *probe = fopen(path, "rb");
+    if (!probe) {
+        fprintf(stderr, "orbelline: no settings file \"%s\"; using the defaults\n", path);
+        return;
+    }
+    fclose(probe);
+
+    TCODParser parser;
+    lcl_declare(parser);
+    CONFIG_LISTENER listener;
+    parser.run(path, &listener);
+    for (const SETTING &s : glbSettings) {
+        std::string key = std::string(s.structure) + "." + s.property;
+        auto value = listener.myValues.find(key);
+        auto text = listener.myStrings.find(key);
+        if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end())
+            myMusicFile.strcpy(text->second.c_str());
+        else if (s.type == TCOD_TYPE_INT && value != listener.myValues.end())
+            myMusicVolume = value->second.i;
+        else if (s.flag && value != listener.myValues.end())
+            (this->*s.flag) = value->second.b;
+        else if (s.mandatory)
+            fprintf(stderr, "orbelline: settings file \"%s\" lacks %s; using the default\n", path,
+                    key.c_str());
+    }
+}
+
+bool
+CONFIG::save(const char *path) const
+{
+    std::string out;
+    const char *open = nullptr;
+    for (const SETTING &s : glbSettings) {
+        if (!open || strcmp(open, s.structure)) {
+            out += open ? "}\n\n" : "";
+            out += std::string(s.structure) + "\n{\n";
+            open = s.structure;
+        }
+        out += std::string("    ") + s.property + " = ";
+        if (s.type == TCOD_TYPE_STRING)
+            out += "\"" + lcl_escape(myMusicFile.buffer()) + "\"";
+        else if (s.type == TCOD_TYPE_INT)
+            out += std::to_string(myMusicVolume.load());
+        else
+            out += (this->*s.flag) ? "true" : "false";
+        out += "\n";
+    }
+    out += "}\n\n";
+    return atomicfile_write(path, out);
+}
+
+bool
+CONFIG::relaxedRules() const
+{
+#ifdef _WIN32
+    return myEasyMode.load(std::memory_order_relaxed);
+#else
+    return myDebug.load(std::memory_order_relaxed);
+#endif
+}

@@ -1,0 +1,191 @@
+// The definition database: thirteen lists of heap records under one recursive lock.
+
+#include "defs/gamedef.h"
+
+#include "core/ptrlist.h"
+#include "defs/deffile.h"
+
+#include <cstdio>
+
+LOCK glbGamedefLock;
+
+// The lists are made on first use and never destroyed: a thread still running at exit may
+// read them, and their records stay reachable to the end.
+struct DEFLISTS
+{
+    PTRLIST<MOB_DEF *> xtra_mobdefs;
+    PTRLIST<ATTR_DEF *> xtra_attrdefs;
+    PTRLIST<TILE_DEF *> xtra_tiledefs;
+    PTRLIST<ITEM_DEF *> xtra_itemdefs;
+    PTRLIST<ITEMCLASS_DEF *> xtra_itemclassdefs;
+    PTRLIST<ARMOURSLOT_DEF *> xtra_armourslotdefs;
+    PTRLIST<ATTACK_DEF *> xtra_attackdefs;
+    PTRLIST<POTION_DEF *> xtra_potiondefs;
+    PTRLIST<ELEMENT_DEF *> xtra_elementdefs;
+    PTRLIST<GAMERULES_DEF *> xtra_gamerulesdefs;
+    PTRLIST<LEVEL_DEF *> xtra_leveldefs;
+    PTRLIST<EFFECT_DEF *> xtra_effectdefs;
+    PTRLIST<SPELL_DEF *> xtra_spelldefs;
+};
+
+static DEFLISTS &
+lcl_defs()
+{
+    static DEFLISTS *const lists = new DEFLISTS;
+    return *lists;
+}
+
+template <typename T>
+static int
+lcl_count(const PTRLIST<T *> &list)
+{
+    AUTOLOCK hold(glbGamedefLock);
+    return list.entries();
+}
+
+// The bound check of PTRLIST stays on in every build.
+template <typename T>
+static T *
+lcl_get(PTRLIST<T *> &list, int idx)
+{
+    AUTOLOCK hold(glbGamedefLock);
+    return list(idx);
+}
+
+template <typename T>
+static int
+lcl_append(PTRLIST<T *> &list, const T &record)
+{
+    AUTOLOCK hold(glbGamedefLock);
+    list.append(new T(record));
+    return list.entries() - 1;
+}
+
+template <typename T>
+static int
+lcl_create(PTRLIST<T *> &list)
+{
+    return lcl_append(list, T());
+}
+
+template <typename T>
+static void
+lcl_clear(PTRLIST<T *> &list)
+{
+    for (int i = 0; i < list.entries(); i++)
+        delete list(i);
+    list.clear();
+}
+
+template <typename T, typename ROW>
+static void
+lcl_complete(PTRLIST<T *> &list, int n, ROW row, const char *keyword, const char *source)
+{
+    int had = list.entries();
+    if (had >= n)
+        return;
+    for (int i = had; i < n; i++)
+        lcl_append(list, row(i));
+    if (source)
+        fprintf(stderr, "orbelline: %s: %d %s records; added the built-in ones %d to %d\n", source,
+                had, keyword, had, n - 1);
+}
+
+template <typename T>
+static void
+lcl_complete(PTRLIST<T *> &list, const T *rows, int n, const char *keyword, const char *source)
+{
+    lcl_complete(
+        list, n, [rows](int i) { return rows[i]; }, keyword, source);
+}
+
+// clang-format off
+int GAMEDEF::getNumMob() { return lcl_count(lcl_defs().xtra_mobdefs); }
+int GAMEDEF::getNumAttr() { return lcl_count(lcl_defs().xtra_attrdefs); }
+int GAMEDEF::getNumTile() { return lcl_count(lcl_defs().xtra_tiledefs); }
+int GAMEDEF::getNumItem() { return lcl_count(lcl_defs().xtra_itemdefs); }
+int GAMEDEF::getNumItemclass() { return lcl_count(lcl_defs().xtra_itemclassdefs); }
+int GAMEDEF::getNumArmourslot() { return lcl_count(lcl_defs().xtra_armourslotdefs); }
+int GAMEDEF::getNumAttack() { return lcl_count(lcl_defs().xtra_attackdefs); }
+int GAMEDEF::getNumPotion() { return lcl_count(lcl_defs().xtra_potiondefs); }
+int GAMEDEF::getNumElement() { return lcl_count(lcl_defs().xtra_elementdefs); }
+int GAMEDEF::getNumGameRules() { return lcl_count(lcl_defs().xtra_gamerulesdefs); }
+int GAMEDEF::getNumLevel() { return lcl_count(lcl_defs().xtra_leveldefs); }
+int GAMEDEF::getNumEffect() { return lcl_count(lcl_defs().xtra_effectdefs); }
+int GAMEDEF::getNumSpell() { return lcl_count(lcl_defs().xtra_spelldefs); }
+
+MOB_DEF *GAMEDEF::mobdef(int idx) { return lcl_get(lcl_defs().xtra_mobdefs, idx); }
+ATTR_DEF *GAMEDEF::attrdef(int idx) { return lcl_get(lcl_defs().xtra_attrdefs, idx); }
+TILE_DEF *GAMEDEF::tiledef(int idx) { return lcl_get(lcl_defs().xtra_tiledefs, idx); }
+ITEM_DEF *GAMEDEF::itemdef(int idx) { return lcl_get(lcl_defs().xtra_itemdefs, idx); }
+ITEMCLASS_DEF *GAMEDEF::itemclassdef(int idx) { return lcl_get(lcl_defs().xtra_itemclassdefs, idx); }
+ARMOURSLOT_DEF *GAMEDEF::armourslotdef(int idx) { return lcl_get(lcl_defs().xtra_armourslotdefs, idx); }
+ATTACK_DEF *GAMEDEF::attackdef(int idx) { return lcl_get(lcl_defs().xtra_attackdefs, idx); }
+POTION_DEF *GAMEDEF::potiondef(int idx) { return lcl_get(lcl_defs().xtra_potiondefs, idx); }
+ELEMENT_DEF *GAMEDEF::elementdef(int idx) { return lcl_get(lcl_defs().xtra_elementdefs, idx); }
+GAMERULES_DEF *GAMEDEF::gamerulesdef(int idx) { return lcl_get(lcl_defs().xtra_gamerulesdefs, idx); }
+LEVEL_DEF *GAMEDEF::leveldef(int idx) { return lcl_get(lcl_defs().xtra_leveldefs, idx); }
+EFFECT_DEF *GAMEDEF::effectdef(int idx) { return lcl_get(lcl_defs().xtra_effectdefs, idx); }
+SPELL_DEF *GAMEDEF::spelldef(int idx) { return lcl_get(lcl_defs().xtra_spelldefs, idx); }
+
+int GAMEDEF::createNewMobDef() { return lcl_create(lcl_defs().xtra_mobdefs); }
+int GAMEDEF::createNewAttrDef() { return lcl_create(lcl_defs().xtra_attrdefs); }
+int GAMEDEF::createNewTileDef() { return lcl_create(lcl_defs().xtra_tiledefs); }
+int GAMEDEF::createNewItemDef() { return lcl_create(lcl_defs().xtra_itemdefs); }
+int GAMEDEF::createNewItemclassDef() { return lcl_create(lcl_defs().xtra_itemclassdefs); }
+int GAMEDEF::createNewArmourslotDef() { return lcl_create(lcl_defs().xtra_armourslotdefs); }
+int GAMEDEF::createNewAttackDef() { return lcl_create(lcl_defs().xtra_attackdefs); }
+int GAMEDEF::createNewPotionDef() { return lcl_create(lcl_defs().xtra_potiondefs); }
+int GAMEDEF::createNewElementDef() { return lcl_create(lcl_defs().xtra_elementdefs); }
+int GAMEDEF::createNewGameRulesDef() { return lcl_create(lcl_defs().xtra_gamerulesdefs); }
+int GAMEDEF::createNewLevelDef() { return lcl_create(lcl_defs().xtra_leveldefs); }
+int GAMEDEF::createNewEffectDef() { return lcl_create(lcl_defs().xtra_effectdefs); }
+int GAMEDEF::createNewSpellDef() { return lcl_create(lcl_defs().xtra_spelldefs); }
+// clang-format on
+
+void
+GAMEDEF::reset(bool builtins)
+{
+    AUTOLOCK hold(glbGamedefLock);
+    DEFLISTS &l = lcl_defs();
+    lcl_clear(l.xtra_mobdefs);
+    lcl_clear(l.xtra_attrdefs);
+    lcl_clear(l.xtra_tiledefs);
+    lcl_clear(l.xtra_itemdefs);
+    lcl_clear(l.xtra_itemclassdefs);
+    lcl_clear(l.xtra_armourslotdefs);
+    lcl_clear(l.xtra_attackdefs);
+    lcl_clear(l.xtra_potiondefs);
+    lcl_clear(l.xtra_elementdefs);
+    lcl_clear(l.xtra_gamerulesdefs);
+    lcl_clear(l.xtra_leveldefs);
+    lcl_clear(l.xtra_effectdefs);
+    lcl_clear(l.xtra_spelldefs);
+    if (builtins)
+        completeBuiltins();
+}
+
+void
+GAMEDEF::completeBuiltins(const char *source)
+{
+    AUTOLOCK hold(glbGamedefLock);
+    DEFLISTS &l = lcl_defs();
+    const char *const *kw = glb_defkeywords;
+    lcl_complete(l.xtra_mobdefs, glb_mobdefs, NUM_BUILTIN_MOBS, kw[0], source);
+    lcl_complete(l.xtra_attrdefs, glb_attrdefs, NUM_BUILTIN_ATTRS, kw[1], source);
+    lcl_complete(l.xtra_tiledefs, glb_tiledefs, NUM_BUILTIN_TILES, kw[2], source);
+    lcl_complete(l.xtra_itemdefs, glb_itemdefs, NUM_BUILTIN_ITEMS, kw[3], source);
+    lcl_complete(l.xtra_itemclassdefs, glb_itemclassdefs, NUM_BUILTIN_ITEMCLASSES, kw[4], source);
+    lcl_complete(l.xtra_armourslotdefs, glb_armourslotdefs, NUM_BUILTIN_ARMOURSLOTS, kw[5], source);
+    lcl_complete(l.xtra_attackdefs, glb_attackdefs, NUM_BUILTIN_ATTACKS, kw[6], source);
+    lcl_complete(
+        l.xtra_potiondefs, NUM_BUILTIN_POTIONS,
+        [](int i) { return POTION_DEF{.name = glb_potiondefs[i]}; }, kw[7], source);
+    lcl_complete(
+        l.xtra_elementdefs, NUM_BUILTIN_ELEMENTS,
+        [](int i) { return ELEMENT_DEF{.name = glb_elementdefs[i]}; }, kw[8], source);
+    lcl_complete(l.xtra_gamerulesdefs, glb_gamerulesdefs, NUM_BUILTIN_GAMERULES, kw[9], source);
+    lcl_complete(l.xtra_leveldefs, glb_leveldefs, NUM_BUILTIN_LEVELS, kw[10], source);
+    lcl_complete(l.xtra_effectdefs, glb_effectdefs, NUM_BUILTIN_EFFECTS, kw[11], source);
+    lcl_complete(l.xtra_spelldefs, glb_spelldefs, NUM_BUILTIN_SPELLS, kw[12], source);
+}

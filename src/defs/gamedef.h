@@ -1,0 +1,79 @@
+#pragma once
+// GAMEDEF: the definition database, thirteen growable lists of heap records, one per kind,
+// guarded by one recursive lock. Records never move and are never removed during play, so
+// a pointer from an accessor stays valid until the next reset (that is, the next load).
+// The lock guards the lists only: callers read and write record fields without it.
+//
+// Accessors check 0 <= idx < count in every build and end the program otherwise.
+
+#include "core/thread.h"
+#include "defs/glbdef.h"
+
+extern LOCK glbGamedefLock;
+
+class GAMEDEF
+{
+public:
+    GAMEDEF() = delete;
+
+    static int getNumMob();
+    static int getNumAttr();
+    static int getNumTile();
+    static int getNumItem();
+    static int getNumItemclass();
+    static int getNumArmourslot();
+    static int getNumAttack();
+    static int getNumPotion();
+    static int getNumElement();
+    static int getNumGameRules();
+    static int getNumLevel();
+    static int getNumEffect();
+    static int getNumSpell();
+
+    static MOB_DEF *mobdef(int idx);
+    static ATTR_DEF *attrdef(int idx);
+    static TILE_DEF *tiledef(int idx);
+    static ITEM_DEF *itemdef(int idx);
+    static ITEMCLASS_DEF *itemclassdef(int idx);
+    static ARMOURSLOT_DEF *armourslotdef(int idx);
+    static ATTACK_DEF *attackdef(int idx);
+    static POTION_DEF *potiondef(int idx);
+    static ELEMENT_DEF *elementdef(int idx);
+    static GAMERULES_DEF *gamerulesdef(int idx);
+    static LEVEL_DEF *leveldef(int idx);
+    static EFFECT_DEF *effectdef(int idx);
+    static SPELL_DEF *spelldef(int idx);
+
+    // Append a record with the kind's defaults; the result is its index.
+    static int createNewMobDef();
+    static int createNewAttrDef();
+    static int createNewTileDef();
+    static int createNewItemDef();
+    static int createNewItemclassDef();
+    static int createNewArmourslotDef();
+    static int createNewAttackDef();
+    static int createNewPotionDef();
+    static int createNewElementDef();
+    static int createNewGameRulesDef();
+    static int createNewLevelDef();
+    static int createNewEffectDef();
+    static int createNewSpellDef();
+
+    // Empties every list; with builtins, fills each with copies of its built-in table.
+    static void reset(bool builtins);
+
+    // Appends to every list shorter than its built-in table the missing built-in rows, so
+    // that each record that the program addresses by number exists. With a source, each
+    // completed list is noted on stderr.
+    static void completeBuiltins(const char *source = nullptr);
+    // Resets every reference between records that points outside its list or vocabulary
+    // to the field's default, with one line on stderr naming the source.
+    static void repairReferences(const char *source);
+
+    // The world definition file (defs/deffile.h). load replaces the whole database; a file
+    // that cannot be opened, or is larger than DEF_MAXFILESIZE, gives the built-in tables. Whatever
+    // the file held, afterwards every built-in index exists and every reference between records is
+    // in range. save replaces the file atomically; false (with a note on stderr) when it failed.
+    static void load(const char *path);
+    static bool save(const char *path);
+};

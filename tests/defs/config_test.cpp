@@ -1,0 +1,182 @@
+#include "defs/config.h"
+
+#include "support/tmptree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// libtcod's parser keeps its lexer and structures when it stops on an error in the file;
+// the tests of malformed files would otherwise report that library's leak as ours.
+extern "C" const char *
+__lsan_default_suppressions()
+{
+    return "leak:libtcod.so\n";
+}
+
+namespace {
+
+const char *const glbSample = "coins\n"
+                              "{\n"
+                              "    dynamic = false\n"
+                              "}\n"
+                              "\n"
+                              "game\n"
+                              "{\n"
+                              "    easymode = true\n"
+                              "    debug = false\n"
+                              "    colorblind = true\n"
+                              "}\n"
+                              "\n"
+                              "music\n"
+                              "{\n"
+                              "    enable = true\n"
+                              "    file = \"tune.ogg\"\n"
+                              "    volume = -5\n"
+                              "}\n"
+                              "\n"
+                              "screen\n"
+                              "{\n"
+                              "    full = true\n"
+                              "}\n"
+                              "\n";
+
+// Loads a settings file written by the test; returns what went to stderr.
+std::string
+loadText(TMPTREE &tree, CONFIG &config, const std::string &text)
+{
+    tree.write("orbelline.cfg", text);
+    testing::internal::CaptureStderr();
+    config.load("../orbelline.cfg");
+    return testing::internal::GetCapturedStderr();
+}
+
+void
+expectDefaults(const CONFIG &c)
+{
+    EXPECT_TRUE(c.myCoinsDynamic);
+    EXPECT_FALSE(c.myDebug);
+    EXPECT_FALSE(c.myColorBlind);
+    EXPECT_FALSE(c.myEasyMode);
+    EXPECT_EQ(c.myMusicVolume, 0);
+    EXPECT_FALSE(c.myMusicEnable);
+    EXPECT_STREQ(c.myMusicFile.buffer(), "");
+    EXPECT_FALSE(c.myFullScreen);
+}
+
+} // namespace
+
+TEST(ConfigTest, WritesTheTwentyFourLines)
+{
+    TMPTREE tree;
+    CONFIG config;
+    config.myCoinsDynamic = false;
+    config.myEasyMode = true;
+    config.myColorBlind = true;
+    config.myMusicEnable = true;
+    config.myMusicFile.strcpy("tune.ogg");
+    config.myMusicVolume = -5;
+    config.myFullScreen = true;
+    ASSERT_TRUE(config.save("../orbelline.cfg"));
+    EXPECT_EQ(tree.read("orbelline.cfg"), glbSample);
+}
+
+TEST(ConfigTest, ReadsBackWhatItWrote)
+{
+    TMPTREE tree;
+    CONFIG config;
+    EXPECT_EQ(loadText(tree, config, glbSample), "");
+    EXPECT_FALSE(config.myCoinsDynamic);
+    EXPECT_TRUE(config.myEasyMode);
+    EXPECT_FALSE(config.myDebug);
+    EXPECT_TRUE(config.myColorBlind);
+    EXPECT_TRUE(config.myMusicEnable);
+    EXPECT_STREQ(config.myMusicFile.buffer(), "tune.ogg");
+    EXPECT_EQ(config.myMusicVolume, -5);
+    EXPECT_TRUE(config.myFullScreen);
+    config.myColorBlind = false;
+    ASSERT_TRUE(config.save("../orbelline.cfg"));
+    std::string expected = glbSample;
+    expected.replace(expected.find("colorblind = true"), 17, "colorblind = false");
+    EXPECT_EQ(tree.read("orbelline.cfg"), expected);
+}
+
+TEST(ConfigTest, MissingFileGivesTheDefaults)
+{
+    TMPTREE tree;
+    CONFIG config;
+    config.myDebug = true;
+    testing::internal::CaptureStderr();
+    config.load("../orbelline.cfg");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no settings file"), std::string::npos);
+    expectDefaults(config);
+    EXPECT_FALSE(config.relaxedRules());
+}
+
+TEST(ConfigTest, FileNamesWithEscapesRoundTrip)
+{
+    const char *names[] = {"C:\\Music\\\"odd\" name.ogg",     "tab\tand\nnewline", "\\", "\"",
+                           "/* not a comment */ // nor this", "caf\xc3\xa9\r"};
+    TMPTREE tree;
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        CONFIG config;
+        config.myMusicFile.strcpy(name);
+        config.myMusicVolume = 7;
+        config.myFullScreen = true;
+        ASSERT_TRUE(config.save("../orbelline.cfg"));
+        CONFIG back;
+        testing::internal::CaptureStderr();
+        back.load("../orbelline.cfg");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_STREQ(back.myMusicFile.buffer(), name);
+        EXPECT_EQ(back.myMusicVolume, 7);
+        EXPECT_TRUE(back.myFullScreen);
+    }
+}
+
+TEST(ConfigTest, IncompleteAndMalformedFiles)
+{
+    TMPTREE tree;
+    CONFIG config;
+    // The game block is optional: its flags read as false.
+    std::string noGame = glbSample;
+    noGame.erase(noGame.find("game\n"), noGame.find("music\n") - noGame.find("game\n"));
+    EXPECT_EQ(loadText(tree, config, noGame), "");
+    EXPECT_FALSE(config.myEasyMode);
+    EXPECT_FALSE(config.myColorBlind);
+    EXPECT_EQ(config.myMusicVolume, -5);
+
+    // A missing mandatory setting takes its default, with a note.
+    std::string noCoins = glbSample;
+    noCoins.erase(0, noCoins.find("game\n"));
+    EXPECT_NE(loadText(tree, config, noCoins).find("lacks coins.dynamic"), std::string::npos);
+    EXPECT_TRUE(config.myCoinsDynamic);
+    EXPECT_TRUE(config.myColorBlind);
+
+    // After an error nothing more is taken.
+    std::string bad = glbSample;
+    bad.replace(bad.find("enable = true"), 13, "enable = maybe");
+    std::string report = loadText(tree, config, bad);
+    EXPECT_NE(report.find("settings:"), std::string::npos);
+    EXPECT_TRUE(config.myColorBlind);
+    EXPECT_FALSE(config.myMusicEnable);
+    EXPECT_STREQ(config.myMusicFile.buffer(), "");
+    EXPECT_FALSE(config.myFullScreen);
+
+    for (const char *junk : {"", "coins", "}{", "coins\n{\n    dynamic = \"unterminated\n"}) {
+        SCOPED_TRACE(junk);
+        loadText(tree, config, junk);
+        EXPECT_FALSE(config.myDebug);
+        EXPECT_TRUE(config.myMusicFile.buffer() != nullptr);
+    }
+}
+
+TEST(ConfigTest, RelaxedRulesFollowTheDebugSettingOnLinux)
+{
+    CONFIG config;
+    config.myEasyMode = true;
+    EXPECT_FALSE(config.relaxedRules());
+    config.myDebug = true;
+    EXPECT_TRUE(config.relaxedRules());
+}
