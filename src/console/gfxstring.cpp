@@ -1,0 +1,34 @@
+// The line editor.
+
+#include "console/gfxengine.h"
+
+void
+gfx_getString(int x, int y, ATTR_NAMES attr, char *buffer, int length)
+{
+    if (length <= 0) {
+        if (buffer)
+            buffer[0] = 0;
+        return;
+    }
+    int len = 0;
+    buffer[0] = 0;
+    while (!gfx_isWindowClosed()) {
+        gfx_redraw();
+        for (int i = 0; i < len; i++)
+            gfx_printchar(x + i, y, u8(buffer[i]), attr);
+        gfx_window()->flush();
+        int key = gfx_getKey(false);
+        if (key == GFX_KEYENTER || key == GFX_KEYESCAPE)
+            return;
+        if (key == GFX_KEYBACKSPACE && len > 0) {
+            buffer[--len] = 0;
+            gfx_printchar(x + len, y, ' ', attr);
+        } else if (key >= 32 && key < 127) {
+            // Once the field is full, the last cell takes each further character.
+            if (len < length)
+                len++;
+            buffer[len - 1] = char(key);
+            buffer[len] = 0;
+        }
+    }
+}
