@@ -8,9 +8,10 @@ function(orb_library name)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  # Each build takes its own platform forms: *_win.cpp on Windows, *_posix.cpp elsewhere.
+  # Each build takes its own platform forms: *_win.cpp on Windows, *_posix.cpp and *_linux.cpp
+  # elsewhere.
   if(WIN32)
-    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_(posix|linux)\\.cpp$")
   else()
     list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
   endif()

@@ -8,6 +8,7 @@ packages=(
   libtcod-dev libsdl2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick libx11-dev
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()

@@ -3,7 +3,6 @@
 // THREAD (a persistent worker that runs one job per start, then waits for the next).
 
 #include <atomic>
-#include <pthread.h>
 
 class LOCK
 {
@@ -19,8 +18,9 @@ public:
     // True only when another thread holds the lock (the holder itself gets false).
     bool isLocked();
 
-    pthread_mutex_t myLock;
-    pthread_mutexattr_t myLockAttr;
+    // The platform's recursive mutex, made by the constructor (defined by each platform form).
+    struct OSLOCK;
+    OSLOCK *myOsLock;
 };
 
 // Holds a LOCK for the life of a scope.
@@ -49,7 +49,9 @@ public:
     // Wakes one waiting thread; lost when nobody waits.
     void trigger();
 
-    pthread_cond_t myCond;
+    // The platform's wake-up mechanism, made by the constructor (defined by each platform form).
+    struct OSCOND;
+    OSCOND *myOsCond;
 };
 
 class THREAD

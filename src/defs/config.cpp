@@ -183,13 +183,3 @@ CONFIG::save(const char *path) const
     out += "}\n\n";
     return atomicfile_write(path, out);
 }
-
-bool
-CONFIG::relaxedRules() const
-{
-#ifdef _WIN32
-    return myEasyMode.load(std::memory_order_relaxed);
-#else
-    return myDebug.load(std::memory_order_relaxed);
-#endif
-}

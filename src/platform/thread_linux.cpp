@@ -1,8 +1,100 @@
+// The POSIX forms: LOCK, CONDITION and the worker thread THREAD_LINUX.
+
 #include "platform/thread_linux.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/sysinfo.h>
+
+struct LOCK::OSLOCK
+{
+    pthread_mutex_t myMutex;
+    pthread_mutexattr_t myAttr;
+};
+
+struct CONDITION::OSCOND
+{
+    pthread_cond_t myCond;
+};
+
+LOCK::LOCK() : myOsLock(new OSLOCK)
+{
+    pthread_mutexattr_init(&myOsLock->myAttr);
+    pthread_mutexattr_settype(&myOsLock->myAttr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&myOsLock->myMutex, &myOsLock->myAttr);
+}
+
+LOCK::~LOCK()
+{
+    pthread_mutex_destroy(&myOsLock->myMutex);
+    pthread_mutexattr_destroy(&myOsLock->myAttr);
+    delete myOsLock;
+}
+
+void
+LOCK::lock()
+{
+    pthread_mutex_lock(&myOsLock->myMutex);
+}
+
+void
+LOCK::unlock()
+{
+    pthread_mutex_unlock(&myOsLock->myMutex);
+}
+
+bool
+LOCK::tryToLock()
+{
+    return pthread_mutex_trylock(&myOsLock->myMutex) == 0;
+}
+
+bool
+LOCK::isLocked()
+{
+    if (!tryToLock())
+        return true;
+    unlock();
+    return false;
+}
+
+CONDITION::CONDITION() : myOsCond(new OSCOND)
+{
+    pthread_cond_init(&myOsCond->myCond, nullptr);
+}
+
+CONDITION::~CONDITION()
+{
+    pthread_cond_destroy(&myOsCond->myCond);
+    delete myOsCond;
+}
+
+void
+CONDITION::wait(LOCK &lock)
+{
+    pthread_cond_wait(&myOsCond->myCond, &lock.myOsLock->myMutex);
+}
+
+void
+CONDITION::trigger()
+{
+    pthread_cond_signal(&myOsCond->myCond);
+}
+
+int
+THREAD::numProcessors()
+{
+    static std::atomic<int> cached{-1};
+    int count = cached.load(std::memory_order_relaxed);
+    if (count < 0) {
+        count = get_nprocs_conf();
+        if (count <= 0)
+            count = 1;
+        cached.store(count, std::memory_order_relaxed);
+    }
+    return count;
+}
 
 THREAD *
 THREAD::alloc()

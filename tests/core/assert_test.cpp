@@ -5,7 +5,8 @@
 TEST(AssertDeathTest, NamesFileLineAndCondition)
 {
     int idx = 3;
-    EXPECT_DEATH(ORB_ASSERT(idx >= 0 && idx < 2), "assert_test.cpp:[0-9]+: Assertion failed: idx >= 0 && idx < 2");
+    EXPECT_DEATH(ORB_ASSERT(idx >= 0 && idx < 2),
+                 "assert_test.cpp:.*: Assertion failed: idx >= 0 && idx < 2");
 }
 
 TEST(AssertTest, PassingCheckDoesNothing)

@@ -75,7 +75,7 @@ TEST(RandTest, SeedingUsesTheLow32BitsAndInitByArrayMatchesTheReference)
 {
     rand_setseed(5489);
     std::vector<uint32_t> a = outputs(3);
-    rand_setseed(0x100000000L + 5489);
+    rand_setseed((long)(0x100000000LL + 5489));
     EXPECT_EQ(outputs(3), a);
 
     rand_setseed(1234);

@@ -5,18 +5,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 TMPTREE::TMPTREE()
 {
-    std::string templ = (fs::temp_directory_path() / "orbXXXXXX").string();
-    char *made = mkdtemp(templ.data());
-    if (!made)
-        ADD_FAILURE() << "mkdtemp failed";
-    myRoot = templ;
+    // A fresh folder of our own: create_directory fails when the name is taken.
+    std::random_device seed;
+    std::mt19937 gen(seed());
+    std::error_code ec;
+    for (int tries = 0; tries < 100 && myRoot.empty(); tries++) {
+        fs::path candidate = fs::temp_directory_path() / ("orb" + std::to_string(gen()));
+        if (fs::create_directory(candidate, ec))
+            myRoot = candidate.string();
+    }
+    if (myRoot.empty())
+        ADD_FAILURE() << "cannot make a temporary folder";
     myOldCwd = fs::current_path().string();
     fs::create_directories(path("run"));
     fs::current_path(path("run"));

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a Windows console program under Wine, headless: wine-run.sh PROGRAM [ARGS...]
+# The Wine prefix is ORB_WINEPREFIX, or "wineprefix" in the current folder's build tree (the
+# folder holding CMakeCache.txt at or above the program). Its first use creates it without
+# any dialog: no display, and the Mono and Gecko installers are switched off.
+set -uo pipefail
+
+program=$1
+shift
+
+if [ -z "${ORB_WINEPREFIX:-}" ]; then
+  dir=$(cd "$(dirname "$program")" && pwd)
+  while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do
+    dir=$(dirname "$dir")
+  done
+  [ "$dir" = / ] && dir=$(cd "$(dirname "$program")" && pwd)
+  ORB_WINEPREFIX=$dir/wineprefix
+fi
+
+wine=$(command -v wine64 || true)
+[ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+if [ -z "$wine" ]; then
+  echo "wine-run.sh: wine64 is not installed" >&2
+  exit 127
+fi
+
+export WINEPREFIX=$ORB_WINEPREFIX
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+# Programs started at once on a fresh prefix would race to create it: one creates it under a
+# lock, the others wait for it.
+if [ ! -f "$WINEPREFIX/.orb-ready" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.orb-ready" ]; then
+      timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1
+      touch "$WINEPREFIX/.orb-ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+
+# Windows programs end their lines with CR LF; the tools reading this output expect LF.
+"$wine" "$program" "$@" </dev/null | tr -d '\r'
