@@ -1,0 +1,22 @@
+// The template catalogue, built once at start-up before any level exists.
+
+#include "world/map.h"
+
+#include "core/speed.h"
+#include "world/fragment.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+PTRLIST<FRAGMENT *> MAP::theFragRooms[NUM_ROOMTYPES];
+
+void
+MAP::init()
+{
+    spd_init();
+    BUF error = frag_buildCatalogue(theFragRooms, "../rooms");
+    if (error.isstring()) {
+        fprintf(stderr, "%s\n", error.buffer());
+        exit(-1);
+    }
+}

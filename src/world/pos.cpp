@@ -1,0 +1,405 @@
+// Positions: frames, stepping through portals, and the accessors of the square.
+
+#include "world/pos.h"
+
+#include "core/assert.h"
+#include "core/rand.h"
+#include "defs/gamedef.h"
+#include "sim/item.h"
+#include "sim/msg.h"
+#include "ui/display.h"
+#include "world/map.h"
+#include "world/room.h"
+
+#include <cstring>
+
+static int
+pos_sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+void
+POS::rotateByAngle(int angle, int &dx, int &dy)
+{
+    int ox = dx, oy = dy;
+    switch (angle & 3) {
+    case 1:
+        dx = -oy;
+        dy = ox;
+        break;
+    case 2:
+        dx = -ox;
+        dy = -oy;
+        break;
+    case 3:
+        dx = oy;
+        dy = -ox;
+        break;
+    }
+}
+
+void
+POS::rotateToWorld(int &dx, int &dy) const
+{
+    rotateByAngle(-myAngle, dx, dy);
+}
+
+POS
+POS::rotate(int a) const
+{
+    POS p = *this;
+    p.setAngle(myAngle + a);
+    return p;
+}
+
+POS
+POS::delta(int dx, int dy) const
+{
+    if (tile() == TILE_OUTSIDE || (!dx && !dy))
+        return *this;
+
+    if (dx && dy) {
+        // Both two-step paths follow portals; they differ only when a portal lies on one.
+        int sx = pos_sign(dx), sy = pos_sign(dy);
+        POS xFirst = delta(sx, 0).delta(0, sy);
+        POS yFirst = delta(0, sy).delta(sx, 0);
+        POS end;
+        if (xFirst.tile() == TILE_OUTSIDE)
+            end = yFirst;
+        else if (yFirst.tile() == TILE_OUTSIDE)
+            end = xFirst;
+        else
+            end = xFirst.defn()->ispassable ? xFirst : yFirst;
+        return end.delta(dx - sx, dy - sy);
+    }
+
+    int rx = dx, ry = dy;
+    rotateToLocal(rx, ry);
+    int sx = pos_sign(rx), sy = pos_sign(ry);
+    int mx = rx - sx, my = ry - sy;
+    rotateToWorld(mx, my);
+
+    const ROOM *r = room();
+    const PORTAL *portal = r->getPortal(myX + sx, myY + sy);
+    if (portal) {
+        POS dst = portal->myDst;
+        ORB_ASSERT(dst.map() == myMap);
+        dst.setAngle(dst.angle() + myAngle);
+        return dst.delta(mx, my);
+    }
+    POS next = *this;
+    next.myX += sx;
+    next.myY += sy;
+    if (r->inside(next.myX, next.myY))
+        return next.delta(mx, my);
+    next.myRoomId = -1;
+    return next;
+}
+
+POS
+POS::delta4Direction(int dir) const
+{
+    int dx, dy;
+    rand_getdirection(dir & 3, dx, dy);
+    return delta(dx, dy);
+}
+
+ROOM *
+POS::room() const
+{
+    if (myRoomId < 0)
+        return nullptr;
+    ORB_ASSERT(myMap);
+    return myMap->myRooms(myRoomId);
+}
+
+TILE_NAMES
+POS::tile() const
+{
+    const ROOM *r = room();
+    return r ? r->getTile(myX, myY) : TILE_OUTSIDE;
+}
+
+int
+POS::flag() const
+{
+    const ROOM *r = room();
+    return r ? r->getFlag(myX, myY) : 0;
+}
+
+bool
+POS::valid() const
+{
+    return tile() != TILE_OUTSIDE;
+}
+
+TILE_DEF *
+POS::defn() const
+{
+    return GAMEDEF::tiledef(tile());
+}
+
+MOB *
+POS::mob() const
+{
+    const ROOM *r = room();
+    return r ? r->getMob(myX, myY) : nullptr;
+}
+
+ITEM *
+POS::item() const
+{
+    const ROOM *r = room();
+    return r ? r->getItem(myX, myY) : nullptr;
+}
+
+char
+POS::room_symbol() const
+{
+    const ROOM *r = room();
+    return r ? r->mySymbol : 'X';
+}
+
+ATTR_NAMES
+POS::room_color() const
+{
+    const ROOM *r = room();
+    if (!r || r->myDepth < 0 || r->myDepth >= MAP::NUM_FACES)
+        return ATTR_NAMES(31);
+    if (tile() == TILE_MONOLITH)
+        return glb_invfacecolor[r->myDepth];
+    return glb_facecolor[r->myDepth];
+}
+
+ROOMTYPE_NAMES
+POS::roomType() const
+{
+    const ROOM *r = room();
+    return r ? r->myType : ROOMTYPE_X;
+}
+
+int
+POS::getRoomDepth() const
+{
+    const ROOM *r = room();
+    if (r)
+        return r->myDepth;
+    return myMap ? myMap->myDepth : 0;
+}
+
+void
+POS::setTile(TILE_NAMES tile) const
+{
+    if (ROOM *r = room())
+        r->setTile(myX, myY, tile);
+}
+
+void
+POS::setFlag(int bits, bool on) const
+{
+    if (ROOM *r = room())
+        r->setFlag(myX, myY, bits, on);
+}
+
+void
+POS::addMob(MOB *mob) const
+{
+    if (ROOM *r = room())
+        r->addMob(myX, myY, mob);
+}
+
+void
+POS::removeMob(MOB *mob) const
+{
+    if (ROOM *r = room())
+        r->removeMob(mob);
+}
+
+ITEM *
+POS::addItem(ITEM *item) const
+{
+    ROOM *r = room();
+    return r ? r->addItem(myX, myY, item) : nullptr;
+}
+
+void
+POS::removeItem(ITEM *item) const
+{
+    if (ROOM *r = room())
+        r->removeItem(item);
+}
+
+int
+POS::getAllMobs(PTRLIST<MOB *> &list) const
+{
+    if (const ROOM *r = room())
+        r->getAllMobs(myX, myY, list);
+    return list.entries();
+}
+
+int
+POS::allItems(PTRLIST<ITEM *> &list) const
+{
+    list.clear();
+    return getAllItems(list);
+}
+
+int
+POS::getAllItems(PTRLIST<ITEM *> &list) const
+{
+    if (const ROOM *r = room())
+        r->getAllItems(myX, myY, list);
+    return list.entries();
+}
+
+int
+POS::getAllRoomMobs(PTRLIST<MOB *> &list) const
+{
+    if (const ROOM *r = room())
+        for (int i = 0; i < r->myMobs.entries(); i++)
+            list.append(r->myMobs(i));
+    return list.entries();
+}
+
+int
+POS::getAllRoomItems(PTRLIST<ITEM *> &list) const
+{
+    if (const ROOM *r = room())
+        for (int i = 0; i < r->myItems.entries(); i++)
+            list.append(r->myItems(i));
+    return list.entries();
+}
+
+MOB *
+POS::traceBullet(int range, int dx, int dy, int *rangeLeft) const
+{
+    if (rangeLeft)
+        *rangeLeft = 0;
+    if (!dx && !dy)
+        return mob();
+    POS p = *this;
+    while (range > 0) {
+        range--;
+        p = p.delta(dx, dy);
+        if (MOB *m = p.mob()) {
+            if (rangeLeft)
+                *rangeLeft = range;
+            return m;
+        }
+        if (!p.defn()->ispassable)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+POS
+POS::traceBulletPos(int range, int dx, int dy, bool stopBeforeWall, bool stopAtMob) const
+{
+    POS p = *this;
+    if (!dx && !dy)
+        return p;
+    while (range > 0) {
+        POS next = p.delta(dx, dy);
+        if (stopAtMob && next.mob())
+            return next;
+        if (!next.defn()->ispassable)
+            return stopBeforeWall ? p : next;
+        p = next;
+        range--;
+    }
+    return p;
+}
+
+void
+POS::displayBullet(int range, int dx, int dy, u8 symbol, ATTR_NAMES attr, bool stopAtMob) const
+{
+    if (!dx && !dy)
+        return;
+    POS p = delta(dx, dy);
+    while (range > 0 && p.valid() && p.defn()->ispassable && !(stopAtMob && p.mob())) {
+        p.postEvent(EVENTTYPE_NAMES(EVENTTYPE_FORE | EVENTTYPE_SYMBOL), symbol, attr);
+        range--;
+        p = p.delta(dx, dy);
+    }
+}
+
+void
+POS::postEvent(EVENTTYPE_NAMES type, u8 symbol, ATTR_NAMES attr) const
+{
+    postEvent(type, symbol, attr, nullptr);
+}
+
+void
+POS::postEvent(EVENTTYPE_NAMES type, u8 symbol, ATTR_NAMES attr, const char *text) const
+{
+    DISPLAY *display = myMap ? myMap->myDisplay : nullptr;
+    if (!display)
+        return;
+    EVENT event;
+    event.mySymbol = symbol;
+    event.myAttr = attr;
+    event.myPos = *this;
+    event.myUID = -1;
+    event.myTime = -1;
+    event.myType = type;
+    // The view frees the text with free().
+    event.myText = text ? strdup(text) : nullptr;
+    // The view belongs to the front end, which this library does not link: its queue is
+    // reached directly (it carries its own lock).
+    display->myIncoming.append(event);
+}
+
+bool
+POS::prepSquareForDestruction() const
+{
+    const ROOM *r = room();
+    if (!r || tile() == TILE_OUTSIDE)
+        return false;
+    if (myX == 0 || myY == 0 || myX == r->width() - 1 || myY == r->height() - 1)
+        return false;
+    for (int angle = 0; angle < 8; angle++) {
+        int dx, dy;
+        rand_angletodir(angle, dx, dy);
+        POS n = *this;
+        n.myX += dx;
+        n.myY += dy;
+        if (n.tile() == TILE_OUTSIDE)
+            n.setTile(TILE_WALL);
+        if (n.flag() & MAPFLAG_PORTAL)
+            return false;
+    }
+    return !(flag() & MAPFLAG_PORTAL);
+}
+
+bool
+POS::digSquare() const
+{
+    if (!defn()->isdiggable || !prepSquareForDestruction())
+        return false;
+    setTile(tile() == TILE_WALL ? TILE_BROKENWALL : TILE_FLOOR);
+    return true;
+}
+
+void
+POS::describeSquare(bool blind) const
+{
+    if (blind)
+        return;
+    msg_format("You see %O.", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, defn()->legend);
+    if (MOB *m = mob())
+        msg_format("You see %O.", nullptr, nullptr, nullptr, nullptr, m, nullptr, nullptr);
+    PTRLIST<ITEM *> items;
+    int n = allItems(items);
+    if (!n)
+        return;
+    BUF text;
+    text.strcpy("You see ");
+    for (int i = 0; i < n; i++) {
+        if (i)
+            text.strcat(i == n - 1 ? " and " : ", ");
+        text.strcat(i ? items(i)->getName().buffer() : items(i)->getArticleName().buffer());
+    }
+    text.strcat(".");
+    msg_report(text.buffer());
+}
