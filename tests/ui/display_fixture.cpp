@@ -1,10 +1,11 @@
-// The world tests' level builder, compiled into this program once, and the view fixture.
-#include "world/fixture.cpp"
+// The view fixture.
 
 #include "display_fixture.h"
 
 #include "console/gfxengine.h"
 #include "core/wallclock.h"
+#include "world/room.h"
+#include "defs/config.h"
 #include "defs/defrecords.h"
 #include "defs/gamedef.h"
 
