@@ -1,0 +1,67 @@
+// The field-of-view pass of the engine, once or twice per turn (target: under 0.2 ms median),
+// and the window layout it starts with.
+
+#include "core/rand.h"
+#include "core/wordlist.h"
+#include "defs/config.h"
+#include "defs/gamedef.h"
+#include "sim/item.h"
+#include "sim/mob.h"
+#include "world/fragment.h"
+#include "world/map.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A level of the shipped templates and words, built once.
+MAP *
+level()
+{
+    static MAP *map = nullptr;
+    if (map)
+        return map;
+    GAMEDEF::reset(true);
+    glbConfig = new CONFIG;
+    glbWordList = new WORDLIST(9, 9);
+    glbWordList->appendFile(ORB_SOURCE_DIR "/wordlist/wordlist.txt");
+    BUF error = frag_buildCatalogue(MAP::theFragRooms, ORB_SOURCE_DIR "/rooms");
+    if (error.buffer() || !glbWordList->myWords.entries()) {
+        fprintf(stderr, "bench_fov: no templates or words in %s\n", ORB_SOURCE_DIR);
+        exit(1);
+    }
+    ITEM::initSystem();
+    rand_setseed(1);
+    map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
+    return map;
+}
+
+void
+BM_RebuildFOV(benchmark::State &state)
+{
+    MAP *map = level();
+    for (auto _ : state) {
+        map->rebuildFOV();
+        benchmark::DoNotOptimize(map->myFOV);
+    }
+}
+BENCHMARK(BM_RebuildFOV)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void
+BM_WindowLayout(benchmark::State &state)
+{
+    MAP *map = level();
+    for (auto _ : state) {
+        SCRPOS window(map->myAvatar->getPos(), 40, 25);
+        benchmark::DoNotOptimize(window.myCells);
+    }
+}
+BENCHMARK(BM_WindowLayout)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,97 @@
+// Writing the saved game and reading it back (target: under 10 ms each, median). Both go
+// through the file system in a temporary folder, as the game does.
+
+#include "core/rand.h"
+#include "core/wordlist.h"
+#include "defs/config.h"
+#include "defs/gamedef.h"
+#include "sim/item.h"
+#include "sim/mob.h"
+#include "world/fragment.h"
+#include "world/map.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A level of the shipped templates and words, built once, and a folder for its file.
+MAP *
+level()
+{
+    static MAP *map = nullptr;
+    if (map)
+        return map;
+    GAMEDEF::reset(true);
+    glbConfig = new CONFIG;
+    glbWordList = new WORDLIST(9, 9);
+    glbWordList->appendFile(ORB_SOURCE_DIR "/wordlist/wordlist.txt");
+    BUF error = frag_buildCatalogue(MAP::theFragRooms, ORB_SOURCE_DIR "/rooms");
+    if (error.buffer() || !glbWordList->myWords.entries()) {
+        fprintf(stderr, "bench_save: no templates or words in %s\n", ORB_SOURCE_DIR);
+        exit(1);
+    }
+    ITEM::initSystem();
+    rand_setseed(1);
+    map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
+    return map;
+}
+
+std::string
+savePath()
+{
+    static std::string path;
+    if (path.empty()) {
+        char folder[] = "/tmp/orbbenchXXXXXX";
+        if (!mkdtemp(folder)) {
+            perror("bench_save");
+            exit(1);
+        }
+        path = std::string(folder) + "/Default.sav";
+    }
+    return path;
+}
+
+void
+BM_Save(benchmark::State &state)
+{
+    MAP *map = level();
+    std::string path = savePath();
+    for (auto _ : state) {
+        if (!map->save(path.c_str())) {
+            state.SkipWithError("the game could not be saved");
+            break;
+        }
+    }
+    state.counters["bytes"] = (double)std::ifstream(path, std::ios::binary | std::ios::ate).tellg();
+    unlink(path.c_str());
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void
+BM_Load(benchmark::State &state)
+{
+    MAP *map = level();
+    std::string path = savePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        map->save(path.c_str());
+        state.ResumeTiming();
+        MAP *loaded = MAP::load(path.c_str());
+        if (!loaded) {
+            state.SkipWithError("the saved game did not load");
+            break;
+        }
+        state.PauseTiming();
+        delete loaded;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

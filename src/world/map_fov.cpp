@@ -1,0 +1,221 @@
+// The avatar's field of view: the window of squares around it, libtcod's shadow casting over
+// that window, and what the avatar notices in it (creatures, monolith letters, foes that end
+// a rest). Also the measures between squares of different rooms that the window allows.
+//
+// The pass writes only into its own level: it runs on the engine's live level, and a
+// published snapshot (which has no window) is never touched.
+
+#include "world/map.h"
+
+#include "core/rand.h"
+#include "defs/gamedef.h"
+#include "sim/mob.h"
+#include "world/room.h"
+
+#include <libtcod/fov.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+PTRLIST<int> glbMobsInFOV;
+
+namespace {
+
+constexpr int FOV_HALFWIDTH = 40;
+constexpr int FOV_HALFHEIGHT = 25;
+constexpr int FOV_WIDTH = 2 * FOV_HALFWIDTH + 1;
+constexpr int FOV_HEIGHT = 2 * FOV_HALFHEIGHT + 1;
+
+int
+fov_sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// The window's cell at column i, row j of the libtcod map (offset i - 40, j - 25).
+const POS &
+fov_cell(const SCRPOS &window, int i, int j)
+{
+    return window.myCells[i + j * FOV_WIDTH];
+}
+
+// What the field of view needs of a tile, read once per pass instead of once per cell.
+struct FOV_SIGHT
+{
+    bool transparent;
+    bool passable;
+    bool semitransparent;
+};
+
+std::vector<FOV_SIGHT>
+fov_sightTable()
+{
+    std::vector<FOV_SIGHT> table(GAMEDEF::getNumTile());
+    for (int tile = 0; tile < (int)table.size(); tile++) {
+        const TILE_DEF *def = GAMEDEF::tiledef(tile);
+        table[tile] = {def->istransparent, def->ispassable, def->semitransparent};
+    }
+    return table;
+}
+
+// Marks the window's squares on screen and gives libtcod their transparency. The squares
+// next to the viewer never block when their tile is semi-transparent.
+void
+fov_fillMap(const SCRPOS &window, TCODMap &tcod)
+{
+    std::vector<FOV_SIGHT> sight = fov_sightTable();
+    for (int j = 0; j < FOV_HEIGHT; j++) {
+        for (int i = 0; i < FOV_WIDTH; i++) {
+            int dx = i - FOV_HALFWIDTH, dy = j - FOV_HALFHEIGHT;
+            const POS &p = fov_cell(window, i, j);
+            TILE_NAMES tile = TILE_OUTSIDE;
+            if (ROOM *room = p.room()) {
+                room->setFlag(p.x(), p.y(), MAPFLAG_ONSCREEN, true);
+                tile = room->getTile(p.x(), p.y());
+            }
+            ORB_ASSERT(tile < (int)sight.size());
+            const FOV_SIGHT &s = sight[tile];
+            bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
+            bool open = (!dx && !dy) || (near && s.semitransparent);
+            bool transparent = open || s.transparent, walkable = open || s.passable;
+            // A new libtcod map is all opaque and blocked: only the rest needs setting.
+            if (transparent || walkable)
+                tcod.setProperties(i, j, transparent, walkable);
+        }
+    }
+}
+
+// One in-view cell of a square of a room: marks it seen, counts the creature there by kind,
+// and reads a monolith found for the first time (its letter goes to the room's home face).
+// True when the creature is a foe of the avatar.
+bool
+fov_see(MAP *map, ROOM *room, int x, int y, const MOB *avatar)
+{
+    room->setFlag(x, y, MAPFLAG_FOV, true);
+    bool foe = false;
+    if (MOB *mob = room->getMob(x, y)) {
+        foe = !mob->isFriends(avatar);
+        glbMobsInFOV.indexAnywhere(mob->getDefinition()) += 1;
+    }
+    if (room->getTile(x, y) == TILE_MONOLITH && !(room->getFlag(x, y) & MAPFLAG_LETTERREAD)) {
+        map->discoverLetter(room->myDepth, room->mySymbol);
+        room->setFlag(x, y, MAPFLAG_LETTERREAD, true);
+    }
+    return foe;
+}
+
+} // namespace
+
+void
+MAP::setAllFlags(MAPFLAG_NAMES bits, bool on)
+{
+    for (int i = 0; i < myRooms.entries(); i++)
+        myRooms(i)->setAllFlags(bits, on);
+}
+
+void
+ROOM::setAllFlags(int bits, bool on)
+{
+    // Locals: a byte store through myFlags could otherwise alias the size fields.
+    u8 *flags = myFlags;
+    int area = myW * myH;
+    u8 set = on ? (u8)bits : 0, keep = on ? 0xff : (u8)~bits;
+    for (int i = 0; i < area; i++)
+        flags[i] = (flags[i] & keep) | set;
+}
+
+void
+MAP::rebuildFOV()
+{
+    // Both flags describe the last pass only.
+    setAllFlags(MAPFLAG_NAMES(MAPFLAG_FOV | MAPFLAG_ONSCREEN), false);
+    glbMobsInFOV.clear();
+    if (!myAvatar)
+        return;
+
+    delete myFOV;
+    POS view = myAvatar->myMeditatePos;
+    if (view.tile() == TILE_OUTSIDE)
+        view = myAvatar->getPos();
+    myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
+
+    TCODMap tcod(FOV_WIDTH, FOV_HEIGHT);
+    fov_fillMap(*myFOV, tcod);
+    tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
+
+    // A square that several cells hold is noticed once per cell.
+    bool foeSeen = false;
+    for (int j = 0; j < FOV_HEIGHT; j++) {
+        for (int i = 0; i < FOV_WIDTH; i++) {
+            // Cells of no room have nothing to see; ask libtcod only about the others.
+            const POS &p = fov_cell(*myFOV, i, j);
+            if (p.roomId() < 0 || !tcod.isInFov(i, j))
+                continue;
+            if (ROOM *room = p.room())
+                foeSeen |= fov_see(this, room, p.x(), p.y(), myAvatar);
+        }
+    }
+
+    if (foeSeen && myAvatar->myResting) {
+        myAvatar->myResting = false;
+        myAvatar->formatAndReport("Sensing a foe, %S <end> %r rest.");
+    }
+}
+
+bool
+MAP::computeDelta(POS a, POS b, int &dx, int &dy) const
+{
+    if (!myFOV)
+        return false;
+    auto onScreen = [](POS p) {
+        const ROOM *room = p.room();
+        return room && room->inside(p.x(), p.y()) && (p.flag() & MAPFLAG_ONSCREEN);
+    };
+    if (!onScreen(a) || !onScreen(b))
+        return false;
+    int ax, ay, bx, by;
+    if (!myFOV->find(a, ax, ay) || !myFOV->find(b, bx, by))
+        return false;
+    dx = bx - ax;
+    dy = by - ay;
+    // Screen offset -> a's room frame (the angle the window reached a with) -> a's own frame.
+    POS::rotateByAngle(myFOV->lookup(ax, ay).angle(), dx, dy);
+    a.rotateToWorld(dx, dy);
+    return true;
+}
+
+// Any measure within a room is below its width plus height; without a room, a value beyond
+// every room of the game.
+static constexpr int POS_FARAWAY = 1 << 20;
+
+int
+POS::dist(POS other) const
+{
+    if (tile() != TILE_OUTSIDE && other.tile() != TILE_OUTSIDE) {
+        if (myRoomId == other.myRoomId)
+            return std::max(std::abs(other.myX - myX), std::abs(other.myY - myY));
+        int dx, dy;
+        if (myMap->computeDelta(*this, other, dx, dy))
+            return std::max(std::abs(dx), std::abs(dy));
+    }
+    const ROOM *r = room();
+    return r ? r->width() + r->height() : POS_FARAWAY;
+}
+
+void
+POS::dirTo(POS target, int &dx, int &dy) const
+{
+    if (myRoomId == target.myRoomId) {
+        dx = fov_sign(target.myX - myX);
+        dy = fov_sign(target.myY - myY);
+        rotateToWorld(dx, dy);
+        return;
+    }
+    if (myMap && myMap->computeDelta(*this, target, dx, dy)) {
+        dx = fov_sign(dx);
+        dy = fov_sign(dy);
+        return;
+    }
+    rand_direction(dx, dy);
+}
