@@ -1,0 +1,217 @@
+#pragma once
+// MAP: one dungeon level, built as a puzzle cube of six faces of 3 by 3 rooms. The level owns
+// its rooms and everything in them. The engine thread changes its live level and publishes
+// copies for the UI thread; the reference count (atomic) lets either thread drop the last one.
+//
+// Cube geometry: a face's cells are row * 3 + column, row 0 the south row, column 0 the west
+// column. The face net puts face 0 on top, faces 3, 4, 2, 5 in the middle band (face 0 above
+// face 4) and face 1 at the bottom. Sides of a face in the neighbour tables: 0 north, 1 east,
+// 2 south, 3 west.
+//
+// The bodies live by job: map.cpp (life cycle, copies, reference counts), map_cube.cpp
+// (building the cube, the letter panel), map_portal.cpp (portals inside a face),
+// map_puzzle.cpp and map_solve.cpp (solving faces, letters), map_stairs.cpp (the stairs),
+// map_find.cpp (finders), map_slice.cpp and map_room.cpp (slice turns, whole-room turns),
+// map_view.cpp (the turn as the player meets it), map_distance.cpp (distance maps),
+// map_init.cpp (template catalogue), map_fov.cpp (field of view), map_npc.cpp (creature
+// turns), map_save.cpp (saved game).
+
+#include "core/ptrlist.h"
+#include "defs/glbdef.h"
+#include "world/pos.h"
+
+#include <atomic>
+#include <iosfwd>
+
+class ROOM;
+class MOB;
+class ITEM;
+class SCRPOS;
+class DISPLAY;
+class FRAGMENT;
+
+// The layout of the squares around a centre square, as a walker there sees them: the cell of
+// screen offset (dx, dy) holds the square reached by screen steps from the centre, following
+// portals; cells that no path reaches hold invalid positions. The level keeps one around the
+// avatar as its field-of-view window.
+class SCRPOS
+{
+public:
+    SCRPOS(POS centre, int w, int h);
+    ~SCRPOS() { delete[] myCells; }
+    SCRPOS(const SCRPOS &) = delete;
+    SCRPOS &operator=(const SCRPOS &) = delete;
+
+    // An invalid position outside the table.
+    POS lookup(int dx, int dy) const;
+    // The offset of the cell nearest the centre that holds p's square.
+    bool find(POS p, int &dx, int &dy) const;
+    void set(int dx, int dy, POS p);
+
+    POS *myCells = nullptr;
+    int myHalfWidth = 0;
+    int myHalfHeight = 0;
+};
+
+// A postponed creature step of one world turn, in the mover's own frame.
+struct MOBDELAY
+{
+    MOB *mob = nullptr;
+    int dx = 0;
+    int dy = 0;
+};
+
+class MAP
+{
+public:
+    static constexpr int NUM_FACES = 6;
+    static constexpr int FACE_CELLS = 9;
+    static constexpr int NUM_DISTMAPS = 64;
+    static constexpr int WORD_LEN = 9;
+
+    // Life cycle.
+    MAP(int depth, MOB *avatar, DISPLAY *display);
+    MAP(const MAP &src);
+    MAP &operator=(const MAP &src);
+    ~MAP();
+    void incRef();
+    // Destroys the level when the count drops from 1 or less; any thread may do it.
+    void decRef();
+    // Builds the cube into an empty level. `deeper` is not used.
+    void rebuild(int depth, MOB *avatar, DISPLAY *display, bool deeper);
+    void deleteContents();
+
+    // Builds the template catalogue; once, at start-up, before any level exists.
+    static void init();
+
+    // Puzzle.
+    // Disarms the face when the word is an anagram of its word and a word of the list.
+    bool attemptSolution(int face, const char *word);
+    void discoverLetter(int face, char letter);
+    // The stairs: counts the visit of the depth, may ask the level question, then
+    // changeDepth and refreshView.
+    void moveAvatarToDepth(int depth);
+    // Rebuilds this level in place as a new cube at the depth around its avatar.
+    void changeDepth(int depth);
+    // The first three steps of attemptSolution: checks the word and marks the face solved.
+    bool acceptSolution(int face, const char *word);
+    // The first living creature, other than the avatar, of a monster kind bound to the face.
+    MOB *findBoundVictim(int face) const;
+
+    // Finders: rooms in list order, each room's creatures or items in list order.
+    MOB *findAvatar() const;
+    MOB *findMob(int uid) const;
+    MOB *findMobByType(MOB_NAMES kind) const;
+    int getAllMobs(PTRLIST<MOB *> &list) const;
+    int getAllMobsOfType(PTRLIST<MOB *> &list, MOB_NAMES kind) const;
+    int getAllItems(PTRLIST<ITEM *> &list) const;
+    int getNumMobs() const;
+    POS getRandomTile(TILE_NAMES tile) const;
+    POS spiralSearch(POS centre, int radius, bool avoidMob) const;
+    int getTime() const;
+    int getPhase() const;
+    void cacheItemPos();
+
+    // Display.
+    // Appends the unfolded cube of room letters: nine lines, each ending with '\n'.
+    void buildCube(PTRLIST<u8> &glyphs, PTRLIST<ATTR_NAMES> &attrs) const;
+    static ATTR_NAMES depthColor(int face, bool highlight);
+
+    // Slice turns: turns the slice through the room; (dx, dy) is a straight unit push in the
+    // room's own axes. rotateBlocks is turnSlice followed by refreshView.
+    void rotateBlocks(int roomId, int dx, int dy);
+    // Moves and turns the rooms of the slice, empties the distance-map cache (the rooms carry
+    // their layers away from the keys' squares) and re-links every face.
+    void turnSlice(int roomId, int dx, int dy);
+    // Re-links the twelve portal pairs of every face.
+    void linkAllFaces();
+
+    // Distance maps: 64 cached slots, layer s of every room.
+    int buildDistMap(POS goal);
+    int lookupDistMap(POS goal);
+    int allocDistMap(POS goal);
+    void clearDistMap(int slot);
+    // Empties every slot: keys invalid, use counts 0.
+    void clearAllDistKeys();
+
+    // Field of view.
+    void rebuildFOV();
+    // After a slice turn or a change of depth: rebuildFOV, and the map view forgets its
+    // memory (its forced-clear flag).
+    void refreshView();
+    bool computeDelta(POS a, POS b, int &dx, int &dy) const;
+    void setAllFlags(MAPFLAG_NAMES bits, bool on);
+
+    // Creature turns.
+    void doMoveNPC();
+    bool requestDelayedMove(MOB *mob, int dx, int dy);
+    void addDeadMob(MOB *mob);
+    void reapMobs();
+    void doHeartbeat();
+
+    // Saved game.
+    void save() const;
+    static MAP *load();
+    // The same on the file at path: save reports a failure, load renames a damaged file.
+    bool save(const char *path) const;
+    static MAP *load(const char *path);
+    explicit MAP(std::istream &is);
+
+    // User portals and spare level operations.
+    void buildUserPortal(POS p, int slot, int dir, int turn);
+    void buildReflexivePortal(POS p, int dir);
+    void buildSquare(ROOMTYPE_NAMES type, ROOM *entry, int entryDir, ROOM *&exitRoom, int &exitDir,
+                     int w, int h);
+    POS findRoomOfType(ROOMTYPE_NAMES type);
+
+    // The room of a cell of a face.
+    ROOM *faceRoom(int face, int cell) const;
+    // The face and cell holding the room; false when no cell holds it.
+    bool findFaceCell(int roomId, int &face, int &cell) const;
+
+    std::atomic<int> myRefCnt{0};
+    int myId = 0;
+    int myDepth = 0;
+    POS myDistKey[NUM_DISTMAPS];
+    double myDistUse[NUM_DISTMAPS] = {};
+    POS myUserPortal[2];
+    int myUserPortalDir[2] = {0, 0};
+    PTRLIST<ROOM *> myRooms;
+    int myFaceRooms[NUM_FACES][FACE_CELLS] = {};
+    // Each face's word, nine letters and a zero, held by value so that copies and loaded
+    // levels own their words.
+    char myWords[NUM_FACES][WORD_LEN + 1] = {};
+    // Per face, the letters found so far in finding order, zero-terminated.
+    char myKnownLetters[NUM_FACES][WORD_LEN + 1] = {};
+    bool mySolved[NUM_FACES] = {};
+    PTRLIST<MOB *> myDeadMobs;
+    MOB *myAvatar = nullptr;
+    // Owned; null until the first field-of-view pass, and in every copy.
+    SCRPOS *myFOV = nullptr;
+    DISPLAY *myDisplay = nullptr;
+    bool myAllowDelay = false;
+    PTRLIST<MOBDELAY> myDelayedMoves;
+    PTRLIST<int> myMobCount;
+
+    // Room templates per room type, filled by init and never freed.
+    static PTRLIST<FRAGMENT *> theFragRooms[NUM_ROOMTYPES];
+
+private:
+    void buildFace(int face);
+    void linkFace(int face);
+    void turnFace(int face, int q);
+    void placeAvatar(MOB *avatar);
+    // The level question of a depth visited more than ten times, when the question
+    // cool-down allows it; the answer is stored in the depth's level record.
+    void askLevelType(int depth);
+};
+
+// Progress of the level-building status box; -1 hides it. The engine thread writes it, the
+// UI thread reads it.
+extern std::atomic<int> glbItemCache;
+// Creatures in the avatar's view per MOB_NAMES kind, rewritten by every rebuildFOV.
+extern PTRLIST<int> glbMobsInFOV;
+
+// Face colours for faces 0..5; 31 outside.
+extern const ATTR_NAMES glb_facecolor[MAP::NUM_FACES];
+extern const ATTR_NAMES glb_invfacecolor[MAP::NUM_FACES];
