@@ -10,15 +10,15 @@
 // Unique level ids; new and loaded levels take the next one, copies keep their source's.
 static std::atomic<int> glbMapId{0};
 
-static int
-map_allocId()
+int
+MAP::allocId()
 {
     return glbMapId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 MAP::MAP(int depth, MOB *avatar, DISPLAY *display)
 {
-    myId = map_allocId();
+    myId = allocId();
     rebuild(depth, avatar, display, true);
 }
 

@@ -156,6 +156,8 @@ public:
     bool save(const char *path) const;
     static MAP *load(const char *path);
     explicit MAP(std::istream &is);
+    // The next unique level id.
+    static int allocId();
 
     // User portals and spare level operations.
     void buildUserPortal(POS p, int slot, int dir, int turn);

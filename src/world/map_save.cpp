@@ -213,6 +213,8 @@ MAP::MAP(std::istream &is)
     }
     std::istringstream checked(bytes);
     map_readLevel(*this, checked);
+    // A loaded level is a new level to the view, which forgets what it remembered.
+    myId = allocId();
 }
 
 // Keeps a damaged saved game for inspection, out of the way of the next start.
