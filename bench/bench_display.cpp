@@ -12,6 +12,8 @@
 #include "world/fragment.h"
 #include "world/map.h"
 
+#include "support/benchworld.h"
+
 #include <benchmark/benchmark.h>
 #include <libtcod.hpp>
 
@@ -19,33 +21,12 @@
 #include <cstdlib>
 
 namespace {
-// The shipped templates and word list, read from the source tree.
-void
-setUp()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    GAMEDEF::reset(true);
-    glbConfig = new CONFIG;
-    glbWordList = new WORDLIST(9, 9);
-    glbWordList->appendFile(ORB_SOURCE_DIR "/wordlist/wordlist.txt");
-    BUF error = frag_buildCatalogue(MAP::theFragRooms, ORB_SOURCE_DIR "/rooms");
-    if (error.buffer() || !glbWordList->myWords.entries()) {
-        fprintf(stderr, "bench_display: no templates or words in %s\n", ORB_SOURCE_DIR);
-        exit(1);
-    }
-    ITEM::initSystem();
-    rand_setseed(1);
-}
-
 // The game's view over a new cube, with its field of view computed.
 struct SCENE
 {
     SCENE()
     {
-        setUp();
+        bench_setUpWorld();
         gfx_setConsole(&myScreen);
         myMap = new MAP(1, MOB::create(MOB_AVATAR), &myView);
         myMap->rebuildFOV();

@@ -10,37 +10,18 @@
 #include "world/fragment.h"
 #include "world/map.h"
 
+#include "support/benchworld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-// The shipped templates and word list, read from the source tree.
-void
-setUp()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    GAMEDEF::reset(true);
-    glbConfig = new CONFIG;
-    glbWordList = new WORDLIST(9, 9);
-    glbWordList->appendFile(ORB_SOURCE_DIR "/wordlist/wordlist.txt");
-    BUF error = frag_buildCatalogue(MAP::theFragRooms, ORB_SOURCE_DIR "/rooms");
-    if (error.buffer() || !glbWordList->myWords.entries()) {
-        fprintf(stderr, "bench_level: no templates or words in %s\n", ORB_SOURCE_DIR);
-        exit(1);
-    }
-    ITEM::initSystem();
-    rand_setseed(1);
-}
-
 void
 BM_NewLevel(benchmark::State &state)
 {
-    setUp();
+    bench_setUpWorld();
     for (auto _ : state) {
         MAP *map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
         benchmark::DoNotOptimize(map->myRooms.entries());
@@ -54,7 +35,7 @@ BENCHMARK(BM_NewLevel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAgg
 void
 BM_CopyLevel(benchmark::State &state)
 {
-    setUp();
+    bench_setUpWorld();
     MAP *live = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
     // A level in play has distance maps in its cache.
     live->buildDistMap(live->myAvatar->getPos());

@@ -10,6 +10,8 @@
 #include "world/fragment.h"
 #include "world/map.h"
 
+#include "support/benchworld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,17 +29,7 @@ level()
     static MAP *map = nullptr;
     if (map)
         return map;
-    GAMEDEF::reset(true);
-    glbConfig = new CONFIG;
-    glbWordList = new WORDLIST(9, 9);
-    glbWordList->appendFile(ORB_SOURCE_DIR "/wordlist/wordlist.txt");
-    BUF error = frag_buildCatalogue(MAP::theFragRooms, ORB_SOURCE_DIR "/rooms");
-    if (error.buffer() || !glbWordList->myWords.entries()) {
-        fprintf(stderr, "bench_save: no templates or words in %s\n", ORB_SOURCE_DIR);
-        exit(1);
-    }
-    ITEM::initSystem();
-    rand_setseed(1);
+    bench_setUpWorld();
     map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
     return map;
 }

@@ -1,0 +1,32 @@
+#include "support/benchworld.h"
+
+#include "core/rand.h"
+#include "core/wordlist.h"
+#include "defs/config.h"
+#include "defs/gamedef.h"
+#include "sim/item.h"
+#include "world/fragment.h"
+#include "world/map.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void
+bench_setUpWorld()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    GAMEDEF::reset(true);
+    glbConfig = new CONFIG;
+    glbWordList = new WORDLIST(9, 9);
+    glbWordList->appendFile(ORB_SOURCE_DIR "/wordlist/wordlist.txt");
+    BUF error = frag_buildCatalogue(MAP::theFragRooms, ORB_SOURCE_DIR "/rooms");
+    if (error.buffer() || !glbWordList->myWords.entries()) {
+        fprintf(stderr, "benchmark: no templates or words in %s\n", ORB_SOURCE_DIR);
+        exit(1);
+    }
+    ITEM::initSystem();
+    rand_setseed(1);
+}
