@@ -150,7 +150,7 @@ public:
     void doHeartbeat();
 
     // Saved game.
-    void save() const;
+    bool save() const;
     static MAP *load();
     // The same on the file at path: save reports a failure, load renames a damaged file.
     bool save(const char *path) const;

@@ -18,10 +18,10 @@ map_savePath()
     return path;
 }
 
-void
+bool
 MAP::save() const
 {
-    save(map_savePath().buffer());
+    return save(map_savePath().buffer());
 }
 
 MAP *
