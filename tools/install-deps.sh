@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick libx11-dev
   g++-mingw-w64-x86-64-posix wine64
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

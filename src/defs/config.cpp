@@ -15,6 +15,9 @@ CONFIG *glbConfig = nullptr;
 
 namespace {
 
+// Ours are some 200 bytes.
+constexpr long CONFIG_MAXFILESIZE = 64 << 10;
+
 struct SETTING
 {
     const char *structure;
@@ -138,7 +141,14 @@ CONFIG::load(const char *path)
         fprintf(stderr, "orbelline: no settings file \"%s\"; using the defaults\n", path);
         return;
     }
+    long size = fseek(probe, 0, SEEK_END) == 0 ? ftell(probe) : -1;
     fclose(probe);
+    // libtcod's lexer never finishes reading a file of one byte, and reads any file whole.
+    if (size < 2 || size > CONFIG_MAXFILESIZE) {
+        fprintf(stderr, "orbelline: settings file \"%s\" holds %ld bytes; using the defaults\n",
+                path, size);
+        return;
+    }
 
     TCODParser parser;
     lcl_declare(parser);

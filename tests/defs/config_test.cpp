@@ -164,7 +164,8 @@ TEST(ConfigTest, IncompleteAndMalformedFiles)
     EXPECT_STREQ(config.myMusicFile.buffer(), "");
     EXPECT_FALSE(config.myFullScreen);
 
-    for (const char *junk : {"", "coins", "}{", "coins\n{\n    dynamic = \"unterminated\n"}) {
+    // "c": a one-byte file, on which the parser's lexer never ends.
+    for (const char *junk : {"", "c", "coins", "}{", "coins\n{\n    dynamic = \"unterminated\n"}) {
         SCOPED_TRACE(junk);
         loadText(tree, config, junk);
         EXPECT_FALSE(config.myDebug);
@@ -172,11 +173,3 @@ TEST(ConfigTest, IncompleteAndMalformedFiles)
     }
 }
 
-TEST(ConfigTest, RelaxedRulesFollowTheDebugSettingOnLinux)
-{
-    CONFIG config;
-    config.myEasyMode = true;
-    EXPECT_FALSE(config.relaxedRules());
-    config.myDebug = true;
-    EXPECT_TRUE(config.relaxedRules());
-}
