@@ -296,3 +296,4 @@ const char *getYellMessage(YELL_NAMES kind);
 // The weights of the monsters' equipment choice.
 double avatar_weight_weapon(ITEM *item);
 double avatar_weight_wand(ITEM *item);
+double aiWeightedDist(double dist, double avoidDist);

@@ -36,6 +36,19 @@ BUILDER::build(ROOMTYPE_NAMES type)
     case ROOMTYPE_CUBE:
         buildFace();
         break;
+    case ROOMTYPE_DUNGEON:
+        buildRogue();
+        break;
+    case ROOMTYPE_CAVE:
+    case ROOMTYPE_DARKCAVE:
+        buildCave();
+        break;
+    case ROOMTYPE_MAZE:
+        buildMaze();
+        break;
+    case ROOMTYPE_DUNGEON2:
+        buildBigRoom();
+        break;
     default:
         ORB_ASSERT(!"Unhandled roomtype!");
     }

@@ -37,6 +37,13 @@ public:
     // Turns one floor square, chosen uniformly, into the monster square (not with the relaxed
     // rules setting). Always true.
     bool dressLevel();
+    // Spare carvers (builder_spare.cpp): types 7, 6, 4 and 5, 3; a corridor between two wall
+    // rectangles, false when it cannot be dug.
+    void buildBigRoom();
+    void buildMaze();
+    void buildCave();
+    void buildRogue();
+    bool connectRooms(const RCT &a, const RCT &b);
 
     // A uniform random square holding the glyph; false (x, y untouched) when there is none.
     bool findRandom(u8 glyph, int &x, int &y) const;

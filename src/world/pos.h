@@ -108,8 +108,12 @@ public:
     void save(std::ostream &os) const;
     void load(std::istream &is);
 
-    // The orientation matrix of the position: one static int[4], overwritten by each call.
-    int *frameMatrix() const;
+    // The orientation matrix of the position, two rows of two, by value.
+    struct MATRIX
+    {
+        int m[4];
+    };
+    MATRIX frameMatrix() const;
 
     int myRoomId = -1;
     MAP *myMap = nullptr;

@@ -1,0 +1,67 @@
+// The spell list and the cast command for any spell.
+
+#include "ui/spare.h"
+
+#include "core/rand.h"
+#include "defs/gamedef.h"
+#include "sim/mob.h"
+#include "sim/msg.h"
+#include "ui/inventory.h"
+#include "world/map.h"
+
+void
+buildZapList(MOB *mob, PTRLIST<SPELL_NAMES> &spells)
+{
+    glbChooser->clear();
+    spells.clear();
+    glbChooser->myNormalAttr = ATTR_NAMES(31);
+    if (!mob) {
+        glbChooser->appendChoice("The dead can cast nothing.");
+        spells.append(SPELL_NONE);
+    } else {
+        int selected = 0;
+        for (int s = 1; s < GAMEDEF::getNumSpell(); s++) {
+            const SPELL_DEF *def = GAMEDEF::spelldef(s);
+            if (def->item && !mob->hasItem(ITEM_NAMES(def->item)))
+                continue;
+            BUF row;
+            row.sprintf("Cast %s", def->name);
+            if (s == glbLastSpell)
+                selected = spells.entries();
+            glbChooser->appendChoice(row.buffer());
+            spells.append(SPELL_NAMES(s));
+        }
+        if (!spells.entries()) {
+            glbChooser->appendChoice("You know no magic spells.");
+            spells.append(SPELL_NONE);
+        }
+        glbChooser->setChoice(selected);
+    }
+    glbChooserActive = true;
+}
+
+void
+zapMenu()
+{
+    if (glbMap && glbMap->myAvatar)
+        doCast();
+}
+
+void
+castSpell(MOB *, SPELL_NAMES spell)
+{
+    int dx = 0, dy = 0;
+    if (GAMEDEF::spelldef(spell)->needsdir) {
+        msg_report("Cast in which direction?  ");
+        if (!awaitDirection(dx, dy)) {
+            msg_report("Cancelled.  ");
+            msg_newturn();
+            return;
+        }
+        msg_report(rand_dirtoname(dx, dy));
+        msg_newturn();
+    }
+    glbLastSpell = spell;
+    if (glbEngine)
+        glbEngine->postCommand(COMMAND{ACTION_CAST, dx, dy, spell, 0});
+}
