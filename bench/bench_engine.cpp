@@ -13,6 +13,8 @@
 #include "world/fragment.h"
 #include "world/map.h"
 
+#include "support/benchworld.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,20 +43,12 @@ fail(const char *what)
 void
 setUp()
 {
-    GAMEDEF::reset(true);
-    glbConfig = new CONFIG;
-    glbWordList = new WORDLIST(9, 9);
-    glbWordList->appendFile(ORB_SOURCE_DIR "/wordlist/wordlist.txt");
-    BUF error = frag_buildCatalogue(MAP::theFragRooms, ORB_SOURCE_DIR "/rooms");
-    if (error.buffer() || !glbWordList->myWords.entries())
-        fail("no templates or words in the source tree");
+    bench_setUpWorld();
     for (int i = 0; i < GAMEDEF::getNumMob(); i++) {
         MOB_DEF *def = GAMEDEF::mobdef(i);
         def->set_hp = def->set_damagereduction = def->set_rarity = def->set_ai = true;
         def->set_corpsechance = def->set_special = def->set_range = true;
     }
-    ITEM::initSystem();
-    rand_setseed(1);
     std::string root = "/tmp/orbbenchXXXXXX";
     if (!mkdtemp(root.data()))
         fail("no temporary folder");
