@@ -51,6 +51,8 @@ struct FOV_SIGHT
 std::vector<FOV_SIGHT>
 fov_sightTable()
 {
+    // One lock for the table instead of one per record (the lock is recursive).
+    AUTOLOCK hold(glbGamedefLock);
     std::vector<FOV_SIGHT> table(GAMEDEF::getNumTile());
     for (int tile = 0; tile < (int)table.size(); tile++) {
         const TILE_DEF *def = GAMEDEF::tiledef(tile);
@@ -97,6 +99,10 @@ fov_see(MAP *map, ROOM *room, int x, int y, const MOB *avatar)
     if (MOB *mob = room->getMob(x, y)) {
         foe = !mob->isFriends(avatar);
         glbMobsInFOV.indexAnywhere(mob->getDefinition()) += 1;
+        // A kind seen for the first time, or often enough, may be defined by the player now.
+        mob->ensureNamed();
+        mob->ensureAI();
+        mob->ensureRarity();
     }
     if (room->getTile(x, y) == TILE_MONOLITH && !(room->getFlag(x, y) & MAPFLAG_LETTERREAD)) {
         map->discoverLetter(room->myDepth, room->mySymbol);
@@ -134,11 +140,16 @@ MAP::rebuildFOV()
     if (!myAvatar)
         return;
 
-    delete myFOV;
     POS view = myAvatar->myMeditatePos;
     if (view.tile() == TILE_OUTSIDE)
         view = myAvatar->getPos();
-    myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
+    // The window is laid out afresh each pass; only its storage is kept.
+    if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {
+        myFOV->layout(view);
+    } else {
+        delete myFOV;
+        myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
+    }
 
     TCODMap tcod(FOV_WIDTH, FOV_HEIGHT);
     fov_fillMap(*myFOV, tcod);
