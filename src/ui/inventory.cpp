@@ -1,0 +1,278 @@
+// The inventory, the item action menu, and the throw and cast prompts.
+
+#include "ui/inventory.h"
+
+#include "console/chooser.h"
+#include "core/rand.h"
+#include "defs/gamedef.h"
+#include "sim/item.h"
+#include "sim/mob.h"
+#include "sim/msg.h"
+#include "ui/examine.h"
+#include "ui/keys.h"
+#include "ui/redraw.h"
+#include "world/map.h"
+
+int glbLastItemIdx = 0;
+int glbLastItemAction = 0;
+int glbLastSpell = 0;
+
+namespace {
+// The item of an inventory row, null for a row that is no item.
+ITEM *
+itemAt(MOB *mob, int row)
+{
+    if (!mob || row < 0 || row >= mob->myInventory.entries())
+        return nullptr;
+    return mob->myInventory(row);
+}
+
+// The command of an item letter (either case), ACTION_NONE for any other key.
+ACTION_NAMES
+letterAction(int key)
+{
+    switch (key) {
+    case 'B':
+    case 'b':
+        return ACTION_BREAK;
+    case 'D':
+    case 'd':
+        return ACTION_DROP;
+    case 'E':
+    case 'e':
+        return ACTION_EAT;
+    case 'Q':
+    case 'q':
+        return ACTION_QUAFF;
+    case 'W':
+    case 'w':
+        return ACTION_WEAR;
+    case 'T':
+    case 't':
+        return ACTION_THROW;
+    case 'X':
+    case 'x':
+        return ACTION_EXAMINE;
+    default:
+        return ACTION_NONE;
+    }
+}
+
+bool
+postsItemCommand(int action)
+{
+    switch (action) {
+    case ACTION_DROP:
+    case ACTION_BREAK:
+    case ACTION_QUAFF:
+    case ACTION_EAT:
+    case ACTION_WEAR:
+    case ACTION_MEDITATE:
+    case ACTION_SEARCH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Performs an item action the way the action menu does; true when the menu closes.
+bool
+performItemAction(int action, ITEM *item, int index)
+{
+    if (postsItemCommand(action)) {
+        ui_post(action, index);
+        return true;
+    }
+    if (action == ACTION_THROW) {
+        doThrow(index);
+        return true;
+    }
+    if (action == ACTION_EXAMINE)
+        displayItem(item);
+    return false;
+}
+
+int
+addRow(int rows, ACTION_NAMES actions[ACTIONMENU_MAXROWS], const char *text, ACTION_NAMES action)
+{
+    glbChooser->appendChoice(text);
+    actions[rows] = action;
+    return rows + 1;
+}
+
+void
+reportCancel()
+{
+    msg_report("Cancelled.  ");
+    msg_newturn();
+}
+} // namespace
+
+void
+buildInventory(MOB *mob)
+{
+    glbChooser->clear();
+    glbChooser->myNormalAttr = ATTR_NORMAL;
+    if (!mob)
+        glbChooser->appendChoice("The dead own nothing.");
+    else if (!mob->myInventory.entries())
+        glbChooser->appendChoice("nothing");
+    for (int i = 0; mob && i < mob->myInventory.entries(); i++) {
+        ITEM *item = mob->myInventory(i);
+        BUF name = item->getName();
+        if (item->isEquipped()) {
+            BUF equipped;
+            equipped.sprintf("%s (equipped)", name.buffer());
+            name = equipped;
+        }
+        glbChooser->appendChoice(name.buffer());
+    }
+    glbChooser->setChoice(glbLastItemIdx);
+    glbChooserActive = true;
+}
+
+void
+inventoryMenu()
+{
+    MOB *mob = glbMap ? glbMap->myAvatar : nullptr;
+    buildInventory(mob);
+    // The inventory row; the chooser shows other rows while an item's screens are open.
+    int row = glbChooser->getChoice();
+    while (!gfx_isWindowClosed()) {
+        int key = redraw_frameKey();
+        glbChooser->processKey(key);
+        row = glbChooser->getChoice();
+        if (!key)
+            continue;
+        ITEM *item = itemAt(mob, row);
+        if (key == GFX_KEYENTER || key == GFX_KEYSPACE) {
+            glbLastItemIdx = row;
+            if (!item || useItem(mob, item, row))
+                break;
+            buildInventory(mob);
+            continue;
+        }
+        if (key == GFX_KEYESCAPE || key == 'i')
+            break;
+        int action = item ? letterAction(key) : ACTION_NONE;
+        if (action == ACTION_THROW) {
+            glbLastItemIdx = row;
+            glbChooserActive = false;
+            doThrow(row);
+            return;
+        }
+        if (action != ACTION_NONE) {
+            performItemAction(action, item, row);
+            break;
+        }
+    }
+    glbLastItemIdx = row;
+    glbChooserActive = false;
+}
+
+int
+buildAction(ITEM *item, ACTION_NAMES actions[ACTIONMENU_MAXROWS])
+{
+    glbChooser->clear();
+    glbChooser->myNormalAttr = ATTR_NORMAL;
+    int rows = 0;
+    if (!item) {
+        rows = addRow(rows, actions, "Nothing to do with nothing.", ACTION_NONE);
+    } else {
+        rows = addRow(rows, actions, "[ ] Do nothing", ACTION_NONE);
+        rows = addRow(rows, actions, "[X] Examine", ACTION_EXAMINE);
+        if (item->isRanged())
+            rows = addRow(rows, actions, "[B] Break", ACTION_BREAK);
+        if (item->isPotion()) {
+            rows = addRow(rows, actions, "[Q] Quaff", ACTION_QUAFF);
+            rows = addRow(rows, actions, "[T] Throw", ACTION_THROW);
+        }
+        if (item->isFood())
+            rows = addRow(rows, actions, "[E] Eat", ACTION_EAT);
+        if (item->isMelee())
+            rows = addRow(rows, actions, "[W] Wield", ACTION_WEAR);
+        else if (item->isRing() || item->isArmour())
+            rows = addRow(rows, actions, "[W] Wear", ACTION_WEAR);
+        if (!item->isFlag())
+            rows = addRow(rows, actions, "[D] Drop", ACTION_DROP);
+    }
+    int selected = 0;
+    for (int i = 0; i < rows; i++)
+        if (actions[i] == glbLastItemAction)
+            selected = i;
+    glbChooser->setChoice(selected);
+    glbChooserActive = true;
+    return rows;
+}
+
+bool
+useItem(MOB *, ITEM *item, int index)
+{
+    ACTION_NAMES actions[ACTIONMENU_MAXROWS] = {};
+    buildAction(item, actions);
+    bool done = false;
+    while (!gfx_isWindowClosed()) {
+        int key = redraw_frameKey();
+        glbChooser->processKey(key);
+        if (key == GFX_KEYESCAPE)
+            break;
+        if (key == GFX_KEYENTER || key == GFX_KEYSPACE) {
+            glbLastItemAction = actions[glbChooser->getChoice()];
+            done = performItemAction(glbLastItemAction, item, index);
+            break;
+        }
+        int action = letterAction(key);
+        if (action != ACTION_NONE) {
+            done = performItemAction(action, item, index);
+            break;
+        }
+    }
+    glbChooserActive = false;
+    return done;
+}
+
+bool
+awaitDirection(int &dx, int &dy)
+{
+    while (!gfx_isWindowClosed()) {
+        int key = redraw_frameKey();
+        if (gfx_cookDir(key, dx, dy, GFX_COOKDIR_ALL))
+            return true;
+        if (key)
+            return false;
+    }
+    return false;
+}
+
+bool
+doThrow(int index)
+{
+    msg_report("Throw in which direction?  ");
+    int dx = 0, dy = 0;
+    if (!awaitDirection(dx, dy) || (!dx && !dy)) {
+        reportCancel();
+        return false;
+    }
+    msg_report(rand_dirtoname(dx, dy));
+    msg_newturn();
+    ui_post(ACTION_THROW, dx, dy, index);
+    return true;
+}
+
+bool
+doCast()
+{
+    int dx = 0, dy = 0;
+    if (GAMEDEF::spelldef(SPELL_DISARMLEVEL)->needsdir) {
+        msg_report("Cast in which direction?  ");
+        if (!awaitDirection(dx, dy)) {
+            reportCancel();
+            return false;
+        }
+        msg_report(rand_dirtoname(dx, dy));
+        msg_newturn();
+    }
+    glbLastSpell = SPELL_DISARMLEVEL;
+    ui_post(ACTION_CAST, dx, dy, SPELL_DISARMLEVEL);
+    return true;
+}

@@ -1,0 +1,51 @@
+// The program's entry: start-up, the first options menu and welcome, the UI loop, shut-down.
+// It takes no arguments; the Windows build enters through WinMain.
+
+#include "ui/keys.h"
+#include "ui/menus.h"
+#include "ui/startup.h"
+#include "ui/uiloop.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
+static UI_RESULT
+play()
+{
+    if (optionsMenu())
+        return UI_QUIT_SAVE;
+    if (reloadLevel(true, true, glbReloadedLevel))
+        return UI_QUIT_SAVE;
+    return uiloop_run();
+}
+
+static int
+orb_main()
+{
+#ifndef _WIN32
+    // A write beyond a file-size limit then fails with an error the savers report, instead of
+    // killing the program halfway through its shut-down.
+    signal(SIGXFSZ, SIG_IGN);
+#endif
+    if (!startup_run())
+        return 1;
+    UI_RESULT result = play();
+    return shutdownEverything(result == UI_QUIT_SAVE) ? 0 : 1;
+}
+
+#ifdef _WIN32
+int WINAPI
+WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    return orb_main();
+}
+#endif
+
+int
+main()
+{
+    return orb_main();
+}

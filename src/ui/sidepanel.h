@@ -1,0 +1,9 @@
+#pragma once
+// The side status panel: the avatar's depth and states, then per face the letters found so
+// far (the whole word between asterisks once solved), and in debug mode the unfolded cube.
+
+class PANEL;
+class MAP;
+
+// Clears the panel and writes the status of the snapshot (nothing without one).
+void sidepanel_fill(PANEL *panel, MAP *map);

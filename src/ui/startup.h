@@ -1,0 +1,34 @@
+#pragma once
+// The program's start-up and shut-down. Start-up builds every long-lived object in a fixed
+// order and starts the engine and coin-stack threads; each check that fails prints a clear
+// message on stderr. Shut-down writes the settings, the saved game and the world file, each
+// atomically, parks and stops the engine thread before the world file is written, and stops
+// the coin-stack thread, so that the process ends with no thread left running.
+
+// The world whose files are used ("../save/%s.txt", "../save/%s.sav").
+extern char *glbWorldName;
+// Depth of a new game.
+extern int glbLevel;
+// Whether the first level came from the saved game.
+extern bool glbReloadedLevel;
+
+// The files start-up reads, relative to the working directory.
+extern const char *const STARTUP_CONFIG;
+extern const char *const STARTUP_WORDLIST;
+extern const char *const STARTUP_FONT;
+
+// False, after a message naming the file, when the font image cannot be read as a PNG.
+bool startup_checkFont(const char *path);
+// Opens the 80 x 25 root console; false, after a message, when no display can be opened.
+bool startup_openConsole(bool fullScreen);
+// The screen objects: map view, message log, popup, panels and the two choosers.
+void startup_buildScreens();
+// The whole start-up up to the first level (the first options menu excepted); false, after
+// a message on stderr, when the program cannot run.
+bool startup_run();
+// Writes what shut-down keeps, in order: settings, saved game (when asked and the avatar
+// lives), world definitions; stops the threads and closes the console. True when every
+// write succeeded (failures are reported on stderr).
+bool shutdownEverything(bool saveGame);
+// The path of the world file of glbWorldName.
+const char *startup_worldFile();
