@@ -23,10 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The world name belongs to the program's start-up, which the benchmark does not link.
-static char theWorldName[] = "Default";
-char *glbWorldName = theWorldName;
-
 namespace {
 constexpr int NUM_MONSTERS = 50;
 

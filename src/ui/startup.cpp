@@ -27,8 +27,6 @@
 #include <fstream>
 #include <stdexcept>
 
-static char theDefaultWorld[] = "Default";
-char *glbWorldName = theDefaultWorld;
 int glbLevel = 1;
 bool glbReloadedLevel = true;
 
@@ -91,12 +89,9 @@ startCoinStack()
 const char *
 startup_worldFile()
 {
-    static char path[256];
-    BUF name;
-    name.strcpy(glbWorldName);
-    name.makeFileSafe();
-    snprintf(path, sizeof path, "../save/%s.txt", name.buffer());
-    return path;
+    static BUF path;
+    path = worldname_path(".txt");
+    return path.buffer();
 }
 
 bool

@@ -5,8 +5,8 @@
 // atomically, parks and stops the engine thread before the world file is written, and stops
 // the coin-stack thread, so that the process ends with no thread left running.
 
-// The world whose files are used ("../save/%s.txt", "../save/%s.sav").
-extern char *glbWorldName;
+#include "defs/worldname.h"
+
 // Depth of a new game.
 extern int glbLevel;
 // Whether the first level came from the saved game.

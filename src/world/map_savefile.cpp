@@ -2,30 +2,16 @@
 
 #include "world/map.h"
 
-#include "core/buf.h"
-
-// The world whose files are used; it belongs to the program's start-up.
-extern char *glbWorldName;
-
-static BUF
-map_savePath()
-{
-    BUF name;
-    name.strcpy(glbWorldName);
-    name.makeFileSafe();
-    BUF path;
-    path.sprintf("../save/%s.sav", name.buffer());
-    return path;
-}
+#include "defs/worldname.h"
 
 bool
 MAP::save() const
 {
-    return save(map_savePath().buffer());
+    return save(worldname_path(".sav").buffer());
 }
 
 MAP *
 MAP::load()
 {
-    return load(map_savePath().buffer());
+    return load(worldname_path(".sav").buffer());
 }

@@ -19,11 +19,11 @@ NAME = "Zorblax"
 
 
 def pass_turns(session, rows):
-    """A few turns; Return answers a list question that may be waiting (on the map it does
-    nothing). The screen afterwards."""
+    """One turn, and the screen afterwards. One key at a time: a key sent while a question
+    opens would be typed into its answer."""
     check("You have died." not in text(rows), "the avatar died first", rows)
-    session.keys(*(["period"] * 3), "Return", delay=30)
-    time.sleep(0.1)
+    session.keys("period")
+    time.sleep(0.2)
     return session.screen()
 
 
