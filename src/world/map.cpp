@@ -34,9 +34,10 @@ MAP::operator=(const MAP &src)
         return *this;
     deleteContents();
     myMobCount.clear();
+    uint64_t layers = src.keyedLayers();
     for (int i = 0; i < src.myRooms.entries(); i++) {
         ROOM *room = new ROOM;
-        *room = *src.myRooms(i);
+        room->copyLayers(*src.myRooms(i), layers);
         myRooms.append(room);
         room->setMap(this);
     }

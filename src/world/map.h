@@ -21,6 +21,7 @@
 #include "world/pos.h"
 
 #include <atomic>
+#include <cstdint>
 #include <iosfwd>
 
 class ROOM;
@@ -42,6 +43,8 @@ public:
     SCRPOS(const SCRPOS &) = delete;
     SCRPOS &operator=(const SCRPOS &) = delete;
 
+    // Lays the table out again around a new centre, as a new window of the same size would.
+    void layout(POS centre);
     // An invalid position outside the table.
     POS lookup(int dx, int dy) const;
     // The offset of the cell nearest the centre that holds p's square.
@@ -51,6 +54,18 @@ public:
     POS *myCells = nullptr;
     int myHalfWidth = 0;
     int myHalfHeight = 0;
+
+private:
+    // POS::delta from a cell, with passability read from myPassable (defined beside
+    // POS::delta, whose walk it shares).
+    POS step(const POS &from, int dx, int dy) const;
+    bool passable(int tile) const;
+    // "ispassable" of the first myNumPassable tiles, read under one lock per layout: the
+    // diagonal steps of a layout would otherwise take the definitions lock once each.
+    void readPassability();
+    static constexpr int MAX_PASSABLE = 256;
+    bool myPassable[MAX_PASSABLE] = {};
+    int myNumPassable = 0;
 };
 
 // A postponed creature step of one world turn, in the mover's own frame.
@@ -199,6 +214,9 @@ public:
     static PTRLIST<FRAGMENT *> theFragRooms[NUM_ROOMTYPES];
 
 private:
+    // The distance layers a lookup can still reach, bit s for slot s: those whose key names a
+    // room. An empty slot's layer is cleared before it is filled, so copies may skip it.
+    uint64_t keyedLayers() const;
     void buildFace(int face);
     void linkFace(int face);
     void turnFace(int face, int q);

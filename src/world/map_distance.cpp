@@ -52,6 +52,18 @@ MAP::allocDistMap(POS goal)
     return slot;
 }
 
+uint64_t
+MAP::keyedLayers() const
+{
+    // A lookup matches on the key's room id, and every goal names a room: a slot whose key
+    // has room id -1 is never read before allocDistMap clears it.
+    uint64_t layers = 0;
+    for (int slot = 0; slot < NUM_DISTMAPS; slot++)
+        if (myDistKey[slot].roomId() >= 0)
+            layers |= uint64_t(1) << slot;
+    return layers;
+}
+
 void
 MAP::clearDistMap(int slot)
 {

@@ -53,48 +53,96 @@ POS::rotate(int a) const
     return p;
 }
 
-POS
-POS::delta(int dx, int dy) const
+// One diagonal unit step (sx, sy in the walker's frame) that stays on plain squares of the
+// room: when both squares beside the path are inside the room, not the outside and not
+// portal entries, and the square across is inside and no portal entry, both two-step paths
+// of delta end on the square across, so neither needs walking. False otherwise.
+static bool
+pos_plainDiagonal(const POS &from, int sx, int sy, POS &across)
 {
-    if (tile() == TILE_OUTSIDE || (!dx && !dy))
-        return *this;
+    const ROOM *r = from.room();
+    int ax = sx, ay = 0, bx = 0, by = sy;
+    from.rotateToLocal(ax, ay);
+    from.rotateToLocal(bx, by);
+    auto plain = [r](int x, int y) {
+        return r->inside(x, y) && !(r->getFlag(x, y) & MAPFLAG_PORTAL);
+    };
+    int x = from.x(), y = from.y();
+    if (!plain(x + ax, y + ay) || !plain(x + bx, y + by) || !plain(x + ax + bx, y + ay + by))
+        return false;
+    if (r->getTile(x + ax, y + ay) == TILE_OUTSIDE || r->getTile(x + bx, y + by) == TILE_OUTSIDE)
+        return false;
+    across = from;
+    across.myX = x + ax + bx;
+    across.myY = y + ay + by;
+    return true;
+}
+
+// The walk of delta, with the passability test that picks a diagonal's path as a parameter:
+// delta asks the definitions, a window layout the table it read once (SCRPOS::step).
+template <typename PASSABLE>
+static POS
+pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
+{
+    if (from.tile() == TILE_OUTSIDE || (!dx && !dy))
+        return from;
 
     if (dx && dy) {
         // Both two-step paths follow portals; they differ only when a portal lies on one.
+        // B (y first) is taken when A (x first) ends outside, A when B ends outside, else A
+        // when A's end is passable: so B, which has no side effects, is walked only when
+        // A's end is outside or impassable.
         int sx = pos_sign(dx), sy = pos_sign(dy);
-        POS xFirst = delta(sx, 0).delta(0, sy);
-        POS yFirst = delta(0, sy).delta(sx, 0);
         POS end;
-        if (xFirst.tile() == TILE_OUTSIDE)
-            end = yFirst;
-        else if (yFirst.tile() == TILE_OUTSIDE)
-            end = xFirst;
-        else
-            end = xFirst.defn()->ispassable ? xFirst : yFirst;
-        return end.delta(dx - sx, dy - sy);
+        if (!pos_plainDiagonal(from, sx, sy, end)) {
+            end = pos_walk(pos_walk(from, sx, 0, passable), 0, sy, passable);
+            TILE_NAMES endTile = end.tile();
+            if (endTile == TILE_OUTSIDE || !passable(endTile)) {
+                POS yFirst = pos_walk(pos_walk(from, 0, sy, passable), sx, 0, passable);
+                if (endTile == TILE_OUTSIDE || yFirst.tile() != TILE_OUTSIDE)
+                    end = yFirst;
+            }
+        }
+        return pos_walk(end, dx - sx, dy - sy, passable);
     }
 
     int rx = dx, ry = dy;
-    rotateToLocal(rx, ry);
+    from.rotateToLocal(rx, ry);
     int sx = pos_sign(rx), sy = pos_sign(ry);
     int mx = rx - sx, my = ry - sy;
-    rotateToWorld(mx, my);
+    from.rotateToWorld(mx, my);
 
-    const ROOM *r = room();
-    const PORTAL *portal = r->getPortal(myX + sx, myY + sy);
+    const ROOM *r = from.room();
+    const PORTAL *portal = r->getPortal(from.x() + sx, from.y() + sy);
     if (portal) {
         POS dst = portal->myDst;
+        // Named after the position's own field, so that a failure reads as it always has.
+        const MAP *myMap = from.map();
         ORB_ASSERT(dst.map() == myMap);
-        dst.setAngle(dst.angle() + myAngle);
-        return dst.delta(mx, my);
+        dst.setAngle(dst.angle() + from.angle());
+        return pos_walk(dst, mx, my, passable);
     }
-    POS next = *this;
+    POS next = from;
     next.myX += sx;
     next.myY += sy;
+    // A spent move ends on the new square: walking on would only read its tile.
     if (r->inside(next.myX, next.myY))
-        return next.delta(mx, my);
+        return (mx || my) ? pos_walk(next, mx, my, passable) : next;
     next.myRoomId = -1;
     return next;
+}
+
+POS
+POS::delta(int dx, int dy) const
+{
+    return pos_walk(*this, dx, dy,
+                    [](TILE_NAMES tile) { return GAMEDEF::tiledef(tile)->ispassable; });
+}
+
+POS
+SCRPOS::step(const POS &from, int dx, int dy) const
+{
+    return pos_walk(from, dx, dy, [this](TILE_NAMES tile) { return passable(tile); });
 }
 
 POS

@@ -13,6 +13,7 @@
 #include "defs/glbdef.h"
 #include "world/pos.h"
 
+#include <cstdint>
 #include <iosfwd>
 
 class MAP;
@@ -139,7 +140,17 @@ public:
     const FRAGMENT *myFragment = nullptr;
 
 private:
+    // The level's copy uses copyLayers.
+    friend class MAP;
+
     // Reservoir pick over the squares that pass the test, with one drawn quarter turn.
     template <typename TEST> POS randomSquare(TEST test, POS fallback, int *count) const;
     void freeGrids();
+    // New grids of the size, not cleared. True when the distance grid is fresh memory (its
+    // values indeterminate), false when it is a kept grid of a freed room (values written).
+    bool allocGrids(int w, int h);
+    // operator=, copying only the distance layers whose bit is set in `layers` (bit s for
+    // layer s); the others hold -1 or stale values. The level copies only the layers its
+    // keys can reach: any other layer is cleared before it is filled and read.
+    void copyLayers(const ROOM &src, uint64_t layers);
 };

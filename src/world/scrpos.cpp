@@ -3,6 +3,9 @@
 
 #include "world/map.h"
 
+#include "core/thread.h"
+#include "defs/gamedef.h"
+
 #include <algorithm>
 
 static int
@@ -24,9 +27,18 @@ SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
 {
     ORB_ASSERT(w >= 0 && h >= 0);
     myCells = new POS[(2 * w + 1) * (2 * h + 1)];
+    layout(centre);
+}
+
+void
+SCRPOS::layout(POS centre)
+{
+    int w = myHalfWidth, h = myHalfHeight;
+    readPassability();
     set(0, 0, centre);
     // Every cell is one step from a cell of the ring inside it: straight along the axes,
-    // diagonal on the diagonals, so a step through a portal carries its turn outward.
+    // diagonal on the diagonals, so a step through a portal carries its turn outward. Each
+    // cell but the centre is written once per layout, after its source.
     auto grow = [this, w, h](int tx, int ty, int sx, int sy) {
         POS *target = scrpos_cell(myCells, w, h, tx, ty);
         if (!target)
@@ -38,7 +50,7 @@ SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
         else if (source->roomId() < 0)
             *target = *source;
         else
-            *target = source->delta(sx, sy);
+            *target = step(*source, sx, sy);
     };
     int rings = std::max(w, h);
     for (int i = 1; i <= rings; i++) {
@@ -50,6 +62,22 @@ SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
             grow(k, -i, s, -1);
         }
     }
+}
+
+void
+SCRPOS::readPassability()
+{
+    AUTOLOCK hold(glbGamedefLock);
+    myNumPassable = std::min(GAMEDEF::getNumTile(), MAX_PASSABLE);
+    for (int tile = 0; tile < myNumPassable; tile++)
+        myPassable[tile] = GAMEDEF::tiledef(tile)->ispassable;
+}
+
+bool
+SCRPOS::passable(int tile) const
+{
+    // A tile beyond the table is asked as delta would (and fails as it would).
+    return tile < myNumPassable ? myPassable[tile] : GAMEDEF::tiledef(tile)->ispassable;
 }
 
 POS
