@@ -7,6 +7,7 @@
 #include "world/fragment.h"
 #include "world/room.h"
 
+#include <algorithm>
 #include <cstdio>
 
 // One step of a four-way direction (0 south, 1 east, 2 north, 3 west), taken modulo 4.
@@ -28,19 +29,25 @@ map_withAngle(POS p, int angle)
 POS
 ROOM::findProtoPortal(int dir) const
 {
+    return findOpening(dir, {TILE_PROTOPORTAL, TILE_MOUNTAIN}, {TILE_FLOOR, TILE_GRASS});
+}
+
+POS
+ROOM::findOpening(int dir, std::initializer_list<TILE_NAMES> openings,
+                  std::initializer_list<TILE_NAMES> inside) const
+{
+    auto isOneOf = [](TILE_NAMES tile, std::initializer_list<TILE_NAMES> tiles) {
+        return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+    };
     int dx, dy;
     rand_getdirection(dir & 3, dx, dy);
     POS choice;
     int count = 0;
     for (int y = 0; y < height(); y++) {
         for (int x = 0; x < width(); x++) {
-            int tile = getTile(x, y);
-            if (tile != TILE_PROTOPORTAL && tile != TILE_MOUNTAIN)
+            if (!isOneOf(getTile(x, y), openings) || getTile(x + dx, y + dy) != TILE_OUTSIDE)
                 continue;
-            if (getTile(x + dx, y + dy) != TILE_OUTSIDE)
-                continue;
-            int inner = getTile(x - dx, y - dy);
-            if (inner != TILE_FLOOR && inner != TILE_GRASS)
+            if (!isOneOf(getTile(x - dx, y - dy), inside))
                 continue;
             if (rand_choice(++count) == 0)
                 choice = buildPos(x, y);

@@ -14,6 +14,7 @@
 #include "world/pos.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 
 class MAP;
@@ -102,6 +103,10 @@ public:
     // seen from above: the four-way steps of rand_getdirection).
     POS findProtoPortal(int dir) const;
     POS findUserProtoPortal(int dir) const;
+    // The search of both: an opening tile on side dir with the outside beyond it and one of
+    // the inside tiles before it, chosen at random; a failure is reported on stderr.
+    POS findOpening(int dir, std::initializer_list<TILE_NAMES> openings,
+                    std::initializer_list<TILE_NAMES> inside) const;
     // One portal pair: a walker on a stepping towards dirA lands on b, and back.
     static bool buildPortal(POS a, int dirA, POS b, int dirB, bool setTiles);
     // Joins side dirA of a to side dirB of b.

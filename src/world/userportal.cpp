@@ -12,7 +12,6 @@
 #include "world/room.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -109,31 +108,7 @@ ROOM::removeAllPortalsTo(ROOMTYPE_NAMES type)
 POS
 ROOM::findUserProtoPortal(int dir) const
 {
-    int dx, dy;
-    rand_getdirection(dir & 3, dx, dy);
-    POS choice;
-    int count = 0;
-    for (int y = 0; y < height(); y++) {
-        for (int x = 0; x < width(); x++) {
-            if (getTile(x, y) != TILE_VILLAGEMOUNTAIN || getTile(x + dx, y + dy) != TILE_OUTSIDE)
-                continue;
-            TILE_NAMES inner = getTile(x - dx, y - dy);
-            if (inner != TILE_FLOOR && inner != TILE_GRASS && inner != TILE_FOREST)
-                continue;
-            if (rand_choice(++count) == 0)
-                choice = buildPos(x, y);
-        }
-    }
-    if (!count) {
-        fprintf(stderr, "Failed to locate on map Damn so that is what my fragment was used "
-                        "for!!!\n");
-        if (myFragment) {
-            if (myFragment->name())
-                fprintf(stderr, "%s\n", myFragment->name());
-            fprintf(stderr, "Direction was %d type is %s\n", dir, glb_roomtypedefs[myType].name);
-        }
-    }
-    return choice;
+    return findOpening(dir, {TILE_VILLAGEMOUNTAIN}, {TILE_FLOOR, TILE_GRASS, TILE_FOREST});
 }
 
 // Unpairs the two user portals: each room drops its portals that lead to the other square.
