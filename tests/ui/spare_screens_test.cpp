@@ -143,6 +143,8 @@ TEST_F(SpareEditMobTest, HealthGoesToTheLiveLevelWithTheEngineParked)
     live.postCommand(COMMAND{ACTION_RESTART, 1, 0, 0, 0});
     int loaded = -1;
     ASSERT_TRUE(live.awaitDone(live.myLevelReadyQueue, loaded, false, nullptr, 20000));
+    // The level is published once the engine waits for its next command.
+    ASSERT_TRUE(live.park(nullptr, 20000));
     redraw_releaseSnapshot();
     avatar();
     ASSERT_NE(glbMap, nullptr);
