@@ -117,23 +117,23 @@ reachable(const std::vector<std::string> &pic, size_t &passableCount)
         return y >= 0 && y < (int)pic.size() && x >= 0 && x < (int)pic[y].size() &&
                PASSABLE.find(pic[y][x]) != std::string::npos;
     };
-    std::vector<std::pair<int, int>> todo;
+    std::vector<std::pair<int, int>> frontier;
     passableCount = 0;
     for (int y = 0; y < (int)pic.size(); y++)
         for (int x = 0; x < (int)pic[y].size(); x++)
             if (passable(x, y)) {
                 passableCount++;
-                if (todo.empty())
-                    todo.push_back({x, y});
+                if (frontier.empty())
+                    frontier.push_back({x, y});
             }
-    std::set<std::pair<int, int>> seen(todo.begin(), todo.end());
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
+    std::set<std::pair<int, int>> seen(frontier.begin(), frontier.end());
+    while (!frontier.empty()) {
+        auto [x, y] = frontier.back();
+        frontier.pop_back();
         for (int dy = -1; dy <= 1; dy++)
             for (int dx = -1; dx <= 1; dx++)
                 if (passable(x + dx, y + dy) && seen.insert({x + dx, y + dy}).second)
-                    todo.push_back({x + dx, y + dy});
+                    frontier.push_back({x + dx, y + dy});
     }
     return seen.size();
 }
