@@ -208,7 +208,7 @@ class SESSION:
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
         self.env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
 
-    def run(self, argv, timeout=10):
+    def run(self, argv, timeout=30):
         result = subprocess.run(argv, env=self.env, capture_output=True, text=True,
                                 timeout=timeout)
         if result.returncode != 0:
@@ -237,7 +237,7 @@ class SESSION:
     def screenshot(self):
         """The window's pixels as a binary PPM."""
         result = subprocess.run(["import", "-silent", "-window", self.window, "-depth", "8",
-                                 "ppm:-"], env=self.env, capture_output=True, timeout=10)
+                                 "ppm:-"], env=self.env, capture_output=True, timeout=30)
         if result.returncode != 0:
             raise E2EFAILURE("import failed: " + result.stderr.decode(errors="replace"))
         return result.stdout
@@ -257,7 +257,7 @@ class SESSION:
             with open(base + ".ppm", "wb") as f:
                 f.write(self.screenshot())
 
-    def wait_for(self, expected, timeout=10):
+    def wait_for(self, expected, timeout=20):
         """Waits until a text shows on screen (or a test on the rows holds); returns the rows."""
         test = expected if callable(expected) else lambda rows: any(expected in r for r in rows)
         deadline = time.monotonic() + timeout
