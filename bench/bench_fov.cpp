@@ -19,22 +19,10 @@
 
 namespace {
 
-// A level of the shipped templates and words, built once.
-MAP *
-level()
-{
-    static MAP *map = nullptr;
-    if (map)
-        return map;
-    bench_setUpWorld();
-    map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
-    return map;
-}
-
 void
 BM_RebuildFOV(benchmark::State &state)
 {
-    MAP *map = level();
+    MAP *map = bench_sharedLevel();
     for (auto _ : state) {
         map->rebuildFOV();
         benchmark::DoNotOptimize(map->myFOV);
@@ -45,7 +33,7 @@ BENCHMARK(BM_RebuildFOV)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 void
 BM_WindowLayout(benchmark::State &state)
 {
-    MAP *map = level();
+    MAP *map = bench_sharedLevel();
     for (auto _ : state) {
         SCRPOS window(map->myAvatar->getPos(), 40, 25);
         benchmark::DoNotOptimize(window.myCells);

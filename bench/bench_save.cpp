@@ -22,18 +22,7 @@
 
 namespace {
 
-// A level of the shipped templates and words, built once, and a folder for its file.
-MAP *
-level()
-{
-    static MAP *map = nullptr;
-    if (map)
-        return map;
-    bench_setUpWorld();
-    map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
-    return map;
-}
-
+// A fresh folder for the saved game, made once.
 std::string
 savePath()
 {
@@ -52,7 +41,7 @@ savePath()
 void
 BM_Save(benchmark::State &state)
 {
-    MAP *map = level();
+    MAP *map = bench_sharedLevel();
     std::string path = savePath();
     for (auto _ : state) {
         if (!map->save(path.c_str())) {
@@ -68,7 +57,7 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggrega
 void
 BM_Load(benchmark::State &state)
 {
-    MAP *map = level();
+    MAP *map = bench_sharedLevel();
     std::string path = savePath();
     for (auto _ : state) {
         state.PauseTiming();

@@ -5,6 +5,7 @@
 #include "defs/config.h"
 #include "defs/gamedef.h"
 #include "sim/item.h"
+#include "sim/mob.h"
 #include "world/fragment.h"
 #include "world/map.h"
 
@@ -29,4 +30,15 @@ bench_setUpWorld()
     }
     ITEM::initSystem();
     rand_setseed(1);
+}
+
+MAP *
+bench_sharedLevel()
+{
+    static MAP *map = nullptr;
+    if (!map) {
+        bench_setUpWorld();
+        map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
+    }
+    return map;
 }
