@@ -55,6 +55,10 @@ ai_step(int angle, int &dx, int &dy)
     rand_angletodir(angle, dx, dy);
 }
 
+// Walks the chosen angle of a path search; with none (-1), the avatar is told that no path
+// leads there and nothing happens.
+bool ai_walkChosen(MOB *mob, int angle);
+
 // The avatar of the creature's level; null without a level.
 MOB *ai_avatar(const MOB *mob);
 // True when the avatar exists and is dead: nothing is worth chasing or fleeing from.

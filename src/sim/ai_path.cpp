@@ -6,6 +6,19 @@
 #include "world/map.h"
 
 bool
+ai_walkChosen(MOB *mob, int angle)
+{
+    if (angle < 0) {
+        if (mob->isAvatar())
+            mob->formatAndReport("%S cannot find a path there.");
+        return false;
+    }
+    int dx, dy;
+    ai_step(angle, dx, dy);
+    return mob->actionWalk(dx, dy);
+}
+
+bool
 MOB::aiPathFindTo(POS goal, bool avoidMobs)
 {
     MAP *map = getMap();
@@ -34,14 +47,7 @@ MOB::aiPathFindTo(POS goal, bool avoidMobs)
             choice = angle;
         }
     }
-    if (choice < 0) {
-        if (isAvatar())
-            formatAndReport("%S cannot find a path there.");
-        return false;
-    }
-    int dx, dy;
-    ai_step(choice, dx, dy);
-    return actionWalk(dx, dy);
+    return ai_walkChosen(this, choice);
 }
 
 bool

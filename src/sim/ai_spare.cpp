@@ -68,14 +68,7 @@ MOB::aiPathFindToAvoid(POS goal, MOB *avoid, bool avoidMobs)
             choice = angle;
         }
     }
-    if (choice < 0) {
-        if (isAvatar())
-            formatAndReport("%S cannot find a path there.");
-        return false;
-    }
-    int dx, dy;
-    ai_step(choice, dx, dy);
-    return actionWalk(dx, dy);
+    return ai_walkChosen(this, choice);
 }
 
 bool
