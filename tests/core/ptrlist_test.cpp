@@ -2,6 +2,7 @@
 
 #include "core/buf.h"
 #include "core/rand.h"
+#include "support/watchdog.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,18 +31,6 @@ countTo(int n)
     for (int i = 0; i < n; i++)
         list.append(i);
     return list;
-}
-
-// Fails the test program instead of hanging when a blocking wait never ends.
-template <typename T>
-T
-within10s(std::future<T> &f)
-{
-    if (f.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        fprintf(stderr, "blocking wait timed out\n");
-        abort();
-    }
-    return f.get();
 }
 
 } // namespace
@@ -270,7 +259,7 @@ TEST(QueueTest, ProducerAndConsumerOnTwoThreads)
         b.sprintf("%d", i);
         queue.append(b);
     }
-    std::vector<int> got = within10s(consumer);
+    std::vector<int> got = orb_awaitOrAbort(consumer);
     ASSERT_EQ((int)got.size(), count);
     for (int i = 0; i < count; i++)
         ASSERT_EQ(got[i], i);
@@ -288,8 +277,8 @@ TEST(QueueTest, BlockedConsumerWakesOnAppend)
         return first * 10 + second;
     });
     std::future<void> started = waiting.get_future();
-    within10s(started);
+    orb_awaitOrAbort(started);
     queue.append(1);
     queue.append(2);
-    EXPECT_EQ(within10s(consumer), 12);
+    EXPECT_EQ(orb_awaitOrAbort(consumer), 12);
 }

@@ -1,6 +1,7 @@
 #include "core/rand.h"
 
 #include "core/dpdf.h"
+#include "support/watchdog.h"
 
 #include <chrono>
 #include <climits>
@@ -22,12 +23,7 @@ template <typename T>
 T
 onFreshThread(std::function<T()> job)
 {
-    std::future<T> f = std::async(std::launch::async, job);
-    if (f.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        fprintf(stderr, "thread timed out\n");
-        abort();
-    }
-    return f.get();
+    return orb_onOwnThread(job);
 }
 
 std::vector<uint32_t>

@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include "support/tmptree.h"
+#include "support/watchdog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -133,13 +134,8 @@ TEST_F(TextTest, VariablesAreSafeAcrossThreads)
     };
     std::future<bool> a = std::async(std::launch::async, worker, "TEXTTEST_T1");
     std::future<bool> b = std::async(std::launch::async, worker, "TEXTTEST_T2");
-    for (std::future<bool> *f : {&a, &b}) {
-        if (f->wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            fprintf(stderr, "text variable threads timed out\n");
-            abort();
-        }
-        EXPECT_TRUE(f->get());
-    }
+    for (std::future<bool> *f : {&a, &b})
+        EXPECT_TRUE(orb_awaitOrAbort(*f, 20));
     EXPECT_EQ(lookup("e"), "odd-odd"); // the last value each thread set
 }
 

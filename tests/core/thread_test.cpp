@@ -1,4 +1,5 @@
 #include "core/thread.h"
+#include "support/watchdog.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,19 +11,6 @@
 #include <thread>
 
 namespace {
-
-// Runs `body` on its own thread and fails the program instead of hanging when it never ends.
-template <typename F>
-auto
-within10s(F body)
-{
-    auto f = std::async(std::launch::async, body);
-    if (f.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        fprintf(stderr, "blocking wait timed out\n");
-        abort();
-    }
-    return f.get();
-}
 
 // A one-shot gate a job can wait on, with the waiter's LOCK held exactly once.
 struct GATE
@@ -72,14 +60,14 @@ TEST(ThreadTest, RecursiveLockAcrossTwoThreads)
 {
     LOCK lock;
     auto otherTakes = [&lock] {
-        return within10s([&lock] {
+        return orb_onOwnThread([&lock] {
             bool took = lock.tryToLock();
             if (took)
                 lock.unlock();
             return took;
         });
     };
-    auto otherSeesLocked = [&lock] { return within10s([&lock] { return lock.isLocked(); }); };
+    auto otherSeesLocked = [&lock] { return orb_onOwnThread([&lock] { return lock.isLocked(); }); };
 
     lock.lock();
     lock.lock();
@@ -99,7 +87,7 @@ TEST(ThreadTest, ConditionWakesOneWaiterAndLostTriggersAreHarmless)
     gate.myCond.trigger(); // nobody waits: lost
     auto waiter = std::async(std::launch::async, [&gate] { gate.pass(); });
     gate.open();
-    within10s([&waiter] { waiter.get(); });
+    orb_onOwnThread([&waiter] { waiter.get(); });
 }
 
 TEST(ThreadTest, StartReusesTheWorkerThread)
@@ -109,7 +97,7 @@ TEST(ThreadTest, StartReusesTheWorkerThread)
     RECORD first, second;
     first.myFinished = second.myFinished = &finished;
 
-    within10s([&] {
+    orb_onOwnThread([&] {
         worker->start(recordJob, &first);
         worker->join();
         worker->start(recordJob, &second);
@@ -131,7 +119,7 @@ TEST(ThreadTest, StartWhileAJobIsPendingWaitsForIt)
         first.myGate = &gate;
 
         std::thread opener([&gate] { gate.open(); });
-        within10s([&] {
+        orb_onOwnThread([&] {
             worker->start(recordJob, &first);
             worker->start(recordJob, &second);
             worker->join();
@@ -149,7 +137,7 @@ TEST(ThreadTest, NullJobReturnsToWaiting)
     std::atomic<int> finished{0};
     RECORD r;
     r.myFinished = &finished;
-    within10s([&] {
+    orb_onOwnThread([&] {
         worker->start(nullptr, nullptr);
         worker->join();
         worker->start(recordJob, &r);
@@ -164,7 +152,7 @@ TEST(ThreadTest, KillEndsTheWorkerAndStartMakesANewOne)
     std::atomic<int> finished{0};
     RECORD before, after;
     before.myFinished = after.myFinished = &finished;
-    within10s([&] {
+    orb_onOwnThread([&] {
         worker->start(recordJob, &before);
         worker->join();
         worker->kill();

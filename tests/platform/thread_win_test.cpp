@@ -1,6 +1,7 @@
 // The Win32 forms of LOCK, CONDITION and THREAD.
 
 #include "platform/thread_win.h"
+#include "support/watchdog.h"
 
 #include <atomic>
 #include <chrono>
@@ -12,19 +13,6 @@
 #include <thread>
 
 namespace {
-
-// Runs `body` on its own thread and fails the program instead of hanging when it never ends.
-template <typename F>
-auto
-within10s(F body)
-{
-    auto f = std::async(std::launch::async, body);
-    if (f.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        fprintf(stderr, "blocking wait timed out\n");
-        abort();
-    }
-    return f.get();
-}
 
 bool
 isSignalled(HANDLE event)
@@ -52,7 +40,7 @@ struct BLOCKER
     }
     void waitStarted()
     {
-        within10s([this] {
+        orb_onOwnThread([this] {
             while (!myStarted)
                 Sleep(1);
         });
@@ -65,7 +53,7 @@ TEST(ThreadWinTest, RecursiveLockAcrossThreads)
 {
     LOCK lock;
     auto otherTakes = [&lock] {
-        return within10s([&lock] {
+        return orb_onOwnThread([&lock] {
             bool took = lock.tryToLock();
             if (took)
                 lock.unlock();
@@ -94,7 +82,7 @@ TEST(ThreadWinTest, RecursiveLockAcrossThreads)
     Sleep(50);
     EXPECT_FALSE(got);
     lock.unlock();
-    within10s([&] { other.join(); });
+    orb_onOwnThread([&] { other.join(); });
     EXPECT_TRUE(got);
 }
 
@@ -113,7 +101,7 @@ TEST(ThreadWinTest, TriggerWithNobodyWaitingIsLost)
     // The waiter sleeps through the earlier triggers: only a new one wakes it.
     Sleep(200);
     EXPECT_FALSE(woken);
-    within10s([&] {
+    orb_onOwnThread([&] {
         while (!woken) {
             {
                 AUTOLOCK hold(lock);
@@ -138,7 +126,7 @@ TEST(ThreadWinTest, TriggerWakesAWaiterThatHasCountedItselfIn)
             waiting = true;
             cond.wait(lock);
         });
-        within10s([&] {
+        orb_onOwnThread([&] {
             for (;;) {
                 AUTOLOCK hold(lock);
                 if (waiting) {
@@ -147,7 +135,7 @@ TEST(ThreadWinTest, TriggerWakesAWaiterThatHasCountedItselfIn)
                 }
             }
         });
-        within10s([&] { waiter.join(); });
+        orb_onOwnThread([&] { waiter.join(); });
     }
 }
 
@@ -165,7 +153,7 @@ TEST(ThreadWinTest, EveryTriggerWakesOneOfSeveralCountedWaiters)
             woken++;
         };
         std::thread a(wait), b(wait);
-        within10s([&] {
+        orb_onOwnThread([&] {
             for (;;) {
                 AUTOLOCK hold(lock);
                 if (waiting == 2) {
@@ -175,7 +163,7 @@ TEST(ThreadWinTest, EveryTriggerWakesOneOfSeveralCountedWaiters)
                 }
             }
         });
-        within10s([&] {
+        orb_onOwnThread([&] {
             a.join();
             b.join();
         });
@@ -201,14 +189,14 @@ TEST(ThreadWinTest, WorkerGoesIdlePendingRunningAndIsReused)
     EXPECT_FALSE(isSignalled(worker->myIdleEvent));
     EXPECT_TRUE(isSignalled(worker->myJobReadyEvent));
     first.myRelease = true;
-    within10s([&] { worker->join(); });
+    orb_onOwnThread([&] { worker->join(); });
     EXPECT_TRUE(isSignalled(worker->myIdleEvent));
     EXPECT_FALSE(isSignalled(worker->myJobReadyEvent));
     EXPECT_EQ(first.myRuns.load(), 1);
 
     BLOCKER second;
     second.myRelease = true;
-    within10s([&] {
+    orb_onOwnThread([&] {
         worker->start(BLOCKER::run, &second);
         worker->join();
     });
@@ -228,7 +216,7 @@ TEST(ThreadWinTest, StartWhileAJobRunsWaitsForIt)
     EXPECT_EQ(starter.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     EXPECT_EQ(second.myRuns.load(), 0);
     first.myRelease = true;
-    within10s([&] {
+    orb_onOwnThread([&] {
         starter.get();
         worker->join();
     });
@@ -242,7 +230,7 @@ TEST(ThreadWinTest, NullJobAndKillLeaveTheWorkerReady)
     THREAD_WIN *worker = static_cast<THREAD_WIN *>(thread.get());
     BLOCKER before, after;
     after.myRelease = true;
-    within10s([&] {
+    orb_onOwnThread([&] {
         worker->start(nullptr, nullptr);
         worker->join();
     });
@@ -254,7 +242,7 @@ TEST(ThreadWinTest, NullJobAndKillLeaveTheWorkerReady)
     EXPECT_FALSE(worker->isActive());
     EXPECT_TRUE(isSignalled(worker->myIdleEvent));
     worker->kill();
-    within10s([&] {
+    orb_onOwnThread([&] {
         worker->start(BLOCKER::run, &after);
         worker->join();
     });
