@@ -7,11 +7,24 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 
 jobs=$(nproc)
+# The long runs print what they did on lines of their own, which ctest keeps in its log.
+report() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  grep -h '^durability: ' "$log" || true
+  awk -v preset="$2" '/^soak: game / { games++; commands += $4; loads += $6 }
+    END { if (games) printf "soak (%s): %d commands over %d games, %d saved games loaded\n",
+      preset, commands, games, loads }' "$log"
+}
+
 run_preset() {
+  local dir=build
+  [ "$1" = default ] || dir=build-$1
   echo "== $1 =="
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
   ctest --preset "$1"
+  report "$dir" "$1"
 }
 
 for preset in default asan tsan; do

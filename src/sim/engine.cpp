@@ -319,13 +319,20 @@ ENGINE::restart(int depth)
     myQuestionsAllowed = true;
 }
 
+int
+ENGINE::saveLevel()
+{
+    // The live level belongs to the engine thread while it runs.
+    ORB_ASSERT(isEngineThread() || !isRunning());
+    MOB *avatar = myMap ? myMap->myAvatar : nullptr;
+    if (!avatar || avatar->getHP() <= 0)
+        return SAVEDONE_NOTHING;
+    return myMap->save() ? SAVEDONE_WRITTEN : SAVEDONE_FAILED;
+}
+
 void
 ENGINE::save()
 {
-    MOB *avatar = myMap ? myMap->myAvatar : nullptr;
-    int done = SAVEDONE_NOTHING;
-    if (avatar && avatar->getHP() > 0)
-        done = myMap->save() ? SAVEDONE_WRITTEN : SAVEDONE_FAILED;
-    mySaveDoneQueue.append(done);
+    mySaveDoneQueue.append(saveLevel());
     signalUI();
 }

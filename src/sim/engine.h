@@ -160,6 +160,9 @@ public:
     // Waits until isParked, answering questions meanwhile; false after timeoutMs (negative:
     // never). A resting avatar keeps the engine busy until the rest ends.
     bool park(const ANSWERER &answerer = nullptr, int timeoutMs = -1);
+    // Writes the live level as the saved game when the avatar lives: a SAVEDONE_NAMES
+    // value. On the engine thread (ACTION_SAVE), or on any thread once the engine stopped.
+    int saveLevel();
     // Ends the engine thread once its current command is done (commands still queued are not
     // performed; park first to have them done) and joins it. Questions asked meanwhile are
     // answered empty. Safe to call twice.

@@ -1,9 +1,9 @@
 #pragma once
 // The program's start-up and shut-down. Start-up builds every long-lived object in a fixed
 // order and starts the engine and coin-stack threads; each check that fails prints a clear
-// message on stderr. Shut-down writes the settings, the saved game and the world file, each
-// atomically, parks and stops the engine thread before the world file is written, and stops
-// the coin-stack thread, so that the process ends with no thread left running.
+// message on stderr. Shut-down stops the engine thread and writes the settings, the world
+// file and the saved game, each atomically (sim/shutdown.h), and stops the coin-stack
+// thread, so that the process ends with no thread left running.
 
 #include "defs/worldname.h"
 
@@ -26,8 +26,8 @@ void startup_buildScreens();
 // The whole start-up up to the first level (the first options menu excepted); false, after
 // a message on stderr, when the program cannot run.
 bool startup_run();
-// Writes what shut-down keeps, in order: settings, saved game (when asked and the avatar
-// lives), world definitions; stops the threads and closes the console. True when every
+// Writes what shut-down keeps, in order: settings, world definitions, saved game (when
+// asked and the avatar lives); stops the threads and closes the console. True when every
 // write succeeded (failures are reported on stderr).
 bool shutdownEverything(bool saveGame);
 // The path of the world file of glbWorldName.

@@ -183,7 +183,7 @@ def scenario_filelimit(session, args, tree):
     check(session.window is not None, "no window under the file-size limit")
     session.run(["xdotool", "windowfocus", "--sync", session.window])
     session.wait_for(MENU)
-    session.keys("Up", "Up", "Return")  # Quit: settings, saved game, world file
+    session.keys("Up", "Up", "Return")  # Quit: settings, world file, saved game
     code = session.program.wait(20)
     session.window = None
     err = session.program.stderr.read()

@@ -12,20 +12,34 @@ ENGINE_HARNESS::ENGINE_HARNESS(long seed)
     fix_init(seed);
     myLog = std::make_unique<PANEL>(1000, 4, true);
     msg_registerpanel(myLog.get());
+    startEngine(seed);
+}
+
+ENGINE_HARNESS::~ENGINE_HARNESS()
+{
+    stopEngine();
+    msg_registerpanel(nullptr);
+}
+
+void
+ENGINE_HARNESS::startEngine(long seed)
+{
     myEngine = new ENGINE(nullptr, seed);
     glbEngine = myEngine;
     // The engine's first prompt is in the log before any test looks.
     waitIdle();
 }
 
-ENGINE_HARNESS::~ENGINE_HARNESS()
+void
+ENGINE_HARNESS::stopEngine()
 {
     myEngine->stop();
     if (mySnapshot)
         mySnapshot->decRef();
+    mySnapshot = nullptr;
     glbEngine = nullptr;
     delete myEngine;
-    msg_registerpanel(nullptr);
+    myEngine = nullptr;
 }
 
 void
@@ -53,6 +67,8 @@ ENGINE_HARNESS::run(int action, int dx, int dy, int dz)
 int
 ENGINE_HARNESS::restart(int depth)
 {
+    // Values of earlier restarts that nobody waited for are not this one's.
+    myEngine->myLevelReadyQueue.clear();
     post(ACTION_RESTART, depth);
     int loaded = -1;
     bool done = myEngine->awaitDone(
@@ -65,6 +81,7 @@ ENGINE_HARNESS::restart(int depth)
 int
 ENGINE_HARNESS::save()
 {
+    myEngine->mySaveDoneQueue.clear();
     post(ACTION_SAVE);
     int saved = -2;
     bool done = myEngine->awaitDone(

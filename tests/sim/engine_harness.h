@@ -26,6 +26,10 @@ public:
     explicit ENGINE_HARNESS(long seed = 1);
     // Stops and joins the engine, then drops the snapshot and the log.
     ~ENGINE_HARNESS();
+    // Stops and drops the engine, as when the player quits; startEngine starts a new one
+    // with the seed in the same tree, as when the game starts again.
+    void stopEngine();
+    void startEngine(long seed);
     ENGINE_HARNESS(const ENGINE_HARNESS &) = delete;
     ENGINE_HARNESS &operator=(const ENGINE_HARNESS &) = delete;
 
@@ -33,7 +37,9 @@ public:
     // Posts the command and waits until the engine is parked.
     bool run(int action, int dx = 0, int dy = 0, int dz = 0);
     bool waitIdle();
-    // ACTION_RESTART at the depth, then waits: the ready value, or -1 on a timeout.
+    // ACTION_RESTART at the depth, then waits: the ready value, or -1 on a timeout. Called
+    // while the engine is parked, values of earlier restarts are dropped first; the same
+    // holds for save.
     int restart(int depth = 1);
     // ACTION_SAVE, then waits: the save-done value, or -2 on a timeout.
     int save();

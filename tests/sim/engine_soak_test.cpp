@@ -1,98 +1,71 @@
-// Thousands of seeded random commands on real cubes, every question answered at random,
-// with the invariants of the published snapshots checked along the way.
+// Long seeded random games on real cubes: every question answered at random, the invariants
+// of every published snapshot checked, and the game saved and loaded along the way, now and
+// then through a new engine and a reloaded world file, as when the player quits and returns.
 
 #include "engine_harness.h"
+#include "random_play.h"
 
 #include "defs/gamedef.h"
+#include "defs/worldname.h"
+#include "sim/item.h"
 #include "sim/mob.h"
 #include "world/fixture.h"
 #include "world/map.h"
 #include "world/pos.h"
+#include "world/room.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
+#include <set>
+#include <tuple>
 
 namespace {
-constexpr int COMMANDS_PER_SEED = 250;
+constexpr int COMMANDS_PER_GAME = 1500;
+// Commands between two checked saves and loads.
+constexpr int SAVE_EVERY = 150;
+const char *const SAVED_GAME = "save/Default.sav";
+const char *const WORLD_FILE = "save/Default.txt";
+// A code outside the command table, which the soak's hook performs on the engine thread.
+constexpr int REFRESH_VIEW = 1000;
 
-// A player who answers anything: texts, rows, cancels, and editors that changed nothing.
-ENGINE::Response
-randomAnswer(std::mt19937 &rng, const ENGINE::Question &q)
+struct SOAK_COUNTS
 {
-    ENGINE::Response r;
-    if (rng() % 4 == 0)
-        return r;
-    if (q.type == QUESTION_TEXT) {
-        static const char *texts[] = {"Grue", "7", "-3", "x", "%s%n$(NAME)", "Aardvark of Doom"};
-        r.type = 1;
-        r.text.strcpy(texts[rng() % 6]);
-    } else if (q.type == QUESTION_LIST && q.choices.entries()) {
-        r.type = 2;
-        r.choice = int(rng() % unsigned(q.choices.entries()));
-    }
-    return r;
+    int commands = 0;
+    int loads = 0;
+    int relaunches = 0;
+    int deaths = 0;
+};
+
+// Empty when the two are the same; else where they first differ (whole files would flood
+// the report).
+std::string
+firstDifference(const std::string &a, const std::string &b)
+{
+    if (a == b)
+        return "";
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        at++;
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at byte " + std::to_string(at);
 }
 
-int
-pick(std::mt19937 &rng, int lo, int hi)
+bool
+holds(const PTRLIST<ITEM *> &list, const ITEM *item)
 {
-    return lo + int(rng() % unsigned(hi - lo + 1));
+    for (int i = 0; i < list.entries(); i++)
+        if (list(i) == item)
+            return true;
+    return false;
 }
 
-// A command as a restless player (and a few impossible ones) would send it.
-COMMAND
-randomCommand(std::mt19937 &rng)
-{
-    static const int dirs[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
-                                   {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    const int *d = dirs[rng() % 8];
-    int index = pick(rng, -1, MOB_MAXPACK + 1);
-    int roll = pick(rng, 0, 99);
-    if (roll < 40)
-        return {ACTION_BUMP, d[0], d[1], 0, 0};
-    if (roll < 45)
-        return {ACTION_PASSTIME, 0, 0, 0, 0};
-    if (roll < 48)
-        return {ACTION_REST, 0, 0, 0, 0};
-    if (roll < 50)
-        return {ACTION_STOPREST, 0, 0, 0, 0};
-    if (roll < 53)
-        return {ACTION_SEARCH, 0, 0, 0, 0};
-    if (roll < 55)
-        return {ACTION_MEDITATE, 0, 0, 0, 0};
-    if (roll < 58)
-        return {ACTION_CLIMB, 0, 0, 0, 0};
-    if (roll < 60)
-        return {ACTION_FIRE, d[0], d[1], 0, 0};
-    if (roll < 70) {
-        static const int itemActions[] = {ACTION_DROP, ACTION_BREAK, ACTION_QUAFF, ACTION_EAT,
-                                          ACTION_WEAR};
-        return {itemActions[rng() % 5], index, 0, 0, 0};
-    }
-    if (roll < 73)
-        return {ACTION_THROW, d[0], d[1], index, 0};
-    if (roll < 76)
-        return {ACTION_CAST, d[0], d[1], pick(rng, -1, GAMEDEF::getNumSpell()), 0};
-    if (roll < 80)
-        return {ACTION_CREATEITEM, pick(rng, -2, GAMEDEF::getNumItem() + 2), 0, 0, 0};
-    if (roll < 84)
-        return {ACTION_HEAL, 0, 0, 0, 0};
-    if (roll < 86)
-        return {ACTION_ROTATE, pick(rng, -3, 5), 0, 0, 0};
-    if (roll < 87)
-        return {ACTION_TIMEOUT, 0, 0, 0, 0};
-    if (roll < 88)
-        return {ACTION_SAVE, 0, 0, 0, 0};
-    if (roll < 89)
-        return {ACTION_RESTART, pick(rng, 1, 3), 0, 0, 0};
-    static const int others[] = {ACTION_NONE, 8, ACTION_EXAMINE, NUM_ACTIONS, -1, 77};
-    return {others[rng() % 6], d[0], d[1], index, index};
-}
-
-// What every published level must show.
+// Creatures: valid squares of this level, each square holding the creature it claims, no
+// two on one square (a swallowed one rides inside its swallower). Items: on this level, in
+// the room of their square. Portals: paired both ways and flagged.
 void
-checkSnapshot(MAP *map, bool full)
+checkSnapshot(MAP *map)
 {
     ASSERT_NE(map, nullptr);
     EXPECT_GE(map->myRefCnt.load(), 1);
@@ -102,46 +75,108 @@ checkSnapshot(MAP *map, bool full)
     PTRLIST<MOB *> mobs;
     map->getAllMobs(mobs);
     EXPECT_EQ(mobs.entries(), map->getNumMobs());
+    std::set<std::tuple<int, int, int>> squares;
     for (int i = 0; i < mobs.entries(); i++) {
         MOB *mob = mobs(i);
-        ASSERT_TRUE(mob->getPos().valid());
-        EXPECT_EQ(mob->getPos().map(), map);
-        EXPECT_EQ(mob->getPos().mob(), mob);
+        POS pos = mob->getPos();
+        ASSERT_TRUE(pos.valid());
+        EXPECT_EQ(pos.map(), map);
+        EXPECT_EQ(pos.mob(), mob);
+        if (!mob->isSwallowed()) {
+            EXPECT_TRUE(squares.insert({pos.roomId(), pos.x(), pos.y()}).second)
+                << "two creatures on square " << pos.x() << "," << pos.y() << " of room "
+                << pos.roomId();
+        }
     }
-    if (full)
-        fix_expectPortalInvariants(*map);
+    PTRLIST<ITEM *> items;
+    map->getAllItems(items);
+    for (int i = 0; i < items.entries(); i++) {
+        POS pos = items(i)->getPos();
+        ASSERT_TRUE(pos.valid());
+        EXPECT_EQ(pos.map(), map);
+        EXPECT_TRUE(holds(pos.room()->myItems, items(i)));
+    }
+    fix_expectPortalInvariants(*map);
 }
 
-class ENGINESOAK : public ::testing::TestWithParam<long>
+// Quits and starts again: the engine stops, the world file is written and read back (it
+// must come back the same), and a new engine starts.
+void
+relaunch(ENGINE_HARNESS &h, long seed)
 {
-};
-} // namespace
+    h.stopEngine();
+    BUF path = worldname_path(".txt");
+    ASSERT_TRUE(GAMEDEF::save(path.buffer()));
+    std::string written = h.myTree.read(WORLD_FILE);
+    GAMEDEF::load(path.buffer());
+    ASSERT_TRUE(GAMEDEF::save(path.buffer()));
+    EXPECT_EQ(firstDifference(h.myTree.read(WORLD_FILE), written), "")
+        << "the world file changed through a reload";
+    h.startEngine(seed);
+}
 
-TEST_P(ENGINESOAK, RandomCommandsKeepTheLevelSound)
+// Saves, loads (after a quit and a new start when asked) and saves again: the two saved games must
+// be the same bytes, and the load must have used up the file. A dead avatar saves nothing;
+// a new game starts then.
+void
+saveAndLoad(ENGINE_HARNESS &h, long seed, bool quitBetween, SOAK_COUNTS &counts)
 {
-    long seed = GetParam();
-    ENGINE_HARNESS h(seed);
-    std::mt19937 rng{unsigned(seed)};
-    h.setAnswerer([&rng](const ENGINE::Question &q) { return randomAnswer(rng, q); });
-    ASSERT_EQ(h.restart(), 0);
-    for (int done = 0; done < COMMANDS_PER_SEED;) {
-        // Sometimes several commands wait at once, as when the player types ahead.
-        int batch = pick(rng, 1, 4);
-        COMMAND commands[4];
-        for (int i = 0; i < batch; i++)
-            commands[i] = randomCommand(rng);
-        {
-            AUTOLOCK hold(h.myEngine->myCommandQueue.myLock);
-            for (int i = 0; i < batch; i++)
-                h.myEngine->postCommand(commands[i]);
-        }
-        done += batch;
-        ASSERT_TRUE(h.waitIdle()) << "after " << done << " commands";
-        ASSERT_NO_FATAL_FAILURE(checkSnapshot(h.snapshot(), done % 50 < batch));
-        EXPECT_GE(h.myEngine->myQuestionCoolDown, 0);
-        EXPECT_LE(h.myEngine->myQuestionCoolDown, ENGINE::QUESTION_COOLDOWN);
+    // A load recomputes the field of view, which the view-rotating and healing commands
+    // (never posted by the UI) leave as it was; recompute it before the checked save too.
+    h.myEngine->myUnknownCommand = [](ENGINE &engine, const COMMAND &cmd) {
+        if (cmd.action == REFRESH_VIEW && engine.myMap)
+            engine.myMap->rebuildFOV();
+        return false;
+    };
+    ASSERT_TRUE(h.run(REFRESH_VIEW));
+    int saved = h.save();
+    ASSERT_NE(saved, SAVEDONE_FAILED);
+    ASSERT_NE(saved, -2);
+    if (saved == SAVEDONE_NOTHING) {
+        counts.deaths++;
+        // An older save from the random commands would load instead of a new game.
+        std::remove(h.myTree.path(SAVED_GAME).c_str());
+        ASSERT_EQ(h.restart(), 0);
+        return;
     }
-    for (const ENGINE::Question &q : h.myAsked) {
+    std::string bytes = h.myTree.read(SAVED_GAME);
+    if (quitBetween) {
+        ASSERT_NO_FATAL_FAILURE(relaunch(h, seed));
+        counts.relaunches++;
+    }
+    ASSERT_EQ(h.restart(), 1) << "the saved game did not load";
+    counts.loads++;
+    EXPECT_FALSE(h.myTree.exists(SAVED_GAME));
+    ASSERT_NO_FATAL_FAILURE(checkSnapshot(h.snapshot()));
+    ASSERT_EQ(h.save(), SAVEDONE_WRITTEN);
+    EXPECT_EQ(firstDifference(h.myTree.read(SAVED_GAME), bytes), "")
+        << "the level changed through a save and a load";
+}
+
+// Posts one to four commands at once, as when the player types ahead.
+void
+playBatch(ENGINE_HARNESS &h, std::mt19937 &rng, SOAK_COUNTS &counts)
+{
+    int batch = rplay_pick(rng, 1, 4);
+    COMMAND commands[4];
+    for (int i = 0; i < batch; i++)
+        commands[i] = rplay_command(rng);
+    {
+        AUTOLOCK hold(h.myEngine->myCommandQueue.myLock);
+        for (int i = 0; i < batch; i++)
+            h.myEngine->postCommand(commands[i]);
+    }
+    counts.commands += batch;
+    ASSERT_TRUE(h.waitIdle()) << "after " << counts.commands << " commands";
+    ASSERT_NO_FATAL_FAILURE(checkSnapshot(h.snapshot()));
+    EXPECT_GE(h.myEngine->myQuestionCoolDown, 0);
+    EXPECT_LE(h.myEngine->myQuestionCoolDown, ENGINE::QUESTION_COOLDOWN);
+}
+
+void
+checkQuestions(const std::vector<ENGINE::Question> &asked)
+{
+    for (const ENGINE::Question &q : asked) {
         EXPECT_GE(q.type, QUESTION_NONE);
         EXPECT_LT(q.type, NUM_QUESTIONS);
         if (q.type == QUESTION_LIST) {
@@ -150,6 +185,34 @@ TEST_P(ENGINESOAK, RandomCommandsKeepTheLevelSound)
             EXPECT_LT(q.defaultChoice, q.choices.entries());
         }
     }
+}
+
+class ENGINESOAK : public ::testing::TestWithParam<long>
+{
+};
+} // namespace
+
+TEST_P(ENGINESOAK, RandomGamesKeepTheLevelSoundThroughSavesAndLoads)
+{
+    long seed = GetParam();
+    ENGINE_HARNESS h(seed);
+    std::mt19937 rng{unsigned(seed)};
+    h.setAnswerer([&rng](const ENGINE::Question &q) { return rplay_answer(rng, q); });
+    ASSERT_EQ(h.restart(), 0);
+    SOAK_COUNTS counts;
+    int cycles = 0;
+    while (counts.commands < COMMANDS_PER_GAME) {
+        ASSERT_NO_FATAL_FAILURE(playBatch(h, rng, counts));
+        if (counts.commands / SAVE_EVERY > cycles) {
+            cycles++;
+            SCOPED_TRACE("save and load " + std::to_string(cycles));
+            ASSERT_NO_FATAL_FAILURE(saveAndLoad(h, seed + cycles, cycles % 3 == 0, counts));
+        }
+    }
+    checkQuestions(h.myAsked);
+    printf("soak: game %ld: %d commands, %d saved games loaded (%d after a relaunch), "
+           "new games after a death: %d, questions answered: %zu\n",
+           seed, counts.commands, counts.loads, counts.relaunches, counts.deaths, h.myAsked.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ENGINESOAK,
