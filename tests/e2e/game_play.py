@@ -4,6 +4,7 @@ tree (the program runs one level below it, as from a build folder), under Xvfb. 
 is one CTest test: `--scenario NAME`."""
 
 import os
+import random
 import resource
 import shutil
 import signal
@@ -158,6 +159,33 @@ def scenario_kill(session, args, tree):
     check(tree.read("orbelline.cfg") == cfg, "the settings changed after kill -9")
     leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt",)]
     check(not leftovers, f"stray files after kill -9: {leftovers}")
+
+
+def scenario_shutdownkill(session, args, tree):
+    """A kill -9 at a random moment after 'Q' leaves files that the next start takes as they
+    are: no damaged saved game, settings and world file whole, the game resumed when saved."""
+    start_game(session, args, tree)
+    quit_game(session)
+    rng = random.Random(18)
+    for round_ in range(5):
+        saved = tree.exists("save/Default.sav")
+        start_game(session, args, tree, BACK if saved else WELCOME)
+        session.keys("h", "l")
+        time.sleep(0.2)
+        session.keys("shift+q")
+        time.sleep(rng.uniform(0, 0.3))
+        session.program.send_signal(signal.SIGKILL)
+        session.program.wait(10)
+        session.window = None
+        err = session.program.stderr.read()
+        check("damaged" not in err, f"round {round_}: a damaged file at start-up:\n{err}")
+        for rel in ("save/Default.txt", "orbelline.cfg"):
+            check(tree.exists(rel), f"round {round_}: {rel} is gone after kill -9")
+        bad = [n for n in os.listdir(tree.path("save")) if n.endswith(".bad")]
+        check(not bad, f"round {round_}: damaged files set aside: {bad}")
+    saved = tree.exists("save/Default.sav")
+    start_game(session, args, tree, BACK if saved else WELCOME)
+    quit_game(session)
 
 
 def scenario_filelimit(session, args, tree):
