@@ -162,6 +162,9 @@ public:
     void meditateMove(POS pos);
     void reportSquare(POS pos);
     void stopRunning();
+    // stopRunning() at the start of an action on an item of the pack: the item, or null when
+    // it was the Running status that the stop deleted.
+    ITEM *stopRunningFor(ITEM *item);
     bool canMove(POS pos, bool checkMob) const;
     bool canMoveDir(int dx, int dy, bool checkMob) const;
     void searchOffset(int dx, int dy, bool quiet);

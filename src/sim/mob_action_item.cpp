@@ -66,11 +66,13 @@ MOB::actionPickup()
 bool
 MOB::actionDrop(ITEM *item)
 {
-    stopRunning();
-    if (!item)
+    bool chosen = item != nullptr;
+    // The Running status, deleted by the stop, is then dropped as any status: nothing.
+    item = stopRunningFor(item);
+    if (!chosen)
         return false;
     bool carried = false;
-    for (int i = 0; i < myInventory.entries(); i++)
+    for (int i = 0; item && i < myInventory.entries(); i++)
         carried = carried || (myInventory(i) == item && !item->isFlag());
     if (!carried) {
         formatAndReport("%S <drop> nothing.");
@@ -105,7 +107,7 @@ MOB::actionDropSurplus()
 bool
 MOB::actionDropButOne(ITEM *item)
 {
-    stopRunning();
+    item = stopRunningFor(item);
     if (!item)
         return false;
     ORB_ASSERT(item->getStackCount() >= 2);
@@ -120,7 +122,7 @@ MOB::actionDropButOne(ITEM *item)
 bool
 MOB::actionWear(ITEM *item)
 {
-    stopRunning();
+    item = stopRunningFor(item);
     if (!item)
         return false;
     if (item->isRanged()) {
@@ -156,7 +158,7 @@ MOB::actionWear(ITEM *item)
 bool
 MOB::actionEat(ITEM *item)
 {
-    stopRunning();
+    item = stopRunningFor(item);
     if (!item)
         return false;
     if (!item->isFood()) {
@@ -180,7 +182,7 @@ MOB::actionEat(ITEM *item)
 bool
 MOB::actionQuaff(ITEM *item)
 {
-    stopRunning();
+    item = stopRunningFor(item);
     if (!item)
         return false;
     if (!item->isPotion()) {
@@ -199,7 +201,7 @@ MOB::actionQuaff(ITEM *item)
 bool
 MOB::actionBreak(ITEM *item)
 {
-    stopRunning();
+    item = stopRunningFor(item);
     if (!item)
         return false;
     if (!item->isRanged()) {

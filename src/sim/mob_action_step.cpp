@@ -93,3 +93,11 @@ MOB::stopRunning()
     }
     myRunSteps = 0;
 }
+
+ITEM *
+MOB::stopRunningFor(ITEM *item)
+{
+    bool deleted = item && item == lookupItem(ITEM_RUNNING);
+    stopRunning();
+    return deleted ? nullptr : item;
+}

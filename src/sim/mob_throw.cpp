@@ -18,7 +18,7 @@ POTION_OP::apply(POS, MOB *target) const
 bool
 MOB::actionThrow(ITEM *item, int dx, int dy)
 {
-    stopRunning();
+    item = stopRunningFor(item);
     if (!item)
         return false;
     if (!item->isPotion()) {

@@ -195,3 +195,32 @@ TEST_F(ActionItemTest, ABrokenRangeWeaponStaysInThePackButIsNoLongerUsed)
 }
 
 } // namespace
+
+// An action on the Running status itself: the stop that begins the action deletes it, so
+// the action must not touch it afterwards (the sanitizer builds catch a use after free).
+TEST_F(ActionItemTest, AnActionOnTheRunningStatusSurvivesTheStopThatDeletesIt)
+{
+    struct ROW
+    {
+        const char *action;
+        bool (*act)(MOB *avatar, ITEM *item);
+        bool result;
+    };
+    const ROW rows[] = {
+        {"drop", [](MOB *a, ITEM *i) { return a->actionDrop(i); }, true},
+        {"drop but one", [](MOB *a, ITEM *i) { return a->actionDropButOne(i); }, false},
+        {"wear", [](MOB *a, ITEM *i) { return a->actionWear(i); }, false},
+        {"eat", [](MOB *a, ITEM *i) { return a->actionEat(i); }, false},
+        {"quaff", [](MOB *a, ITEM *i) { return a->actionQuaff(i); }, false},
+        {"break", [](MOB *a, ITEM *i) { return a->actionBreak(i); }, false},
+        {"throw", [](MOB *a, ITEM *i) { return a->actionThrow(i, 1, 0); }, false},
+    };
+    for (const ROW &row : rows) {
+        SCOPED_TRACE(row.action);
+        ITEM *running = avatar->giftItem(ITEM_RUNNING);
+        ASSERT_EQ(avatar->lookupItem(ITEM_RUNNING), running);
+        EXPECT_EQ(row.act(avatar, running), row.result);
+        EXPECT_FALSE(avatar->hasItem(ITEM_RUNNING));
+    }
+    EXPECT_TRUE(logHas("You drop nothing."));
+}
