@@ -23,6 +23,13 @@
 
 namespace {
 constexpr int COMMANDS_PER_GAME = 1500;
+// Many games where they are cheap; fewer under the sanitizers, which run them ten to thirty
+// times slower. (A rare fault took 30 of them to show.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long GAMES = 12;
+#else
+constexpr long GAMES = 48;
+#endif
 // Commands between two checked saves and loads.
 constexpr int SAVE_EVERY = 150;
 const char *const SAVED_GAME = "save/Default.sav";
@@ -215,5 +222,4 @@ TEST_P(ENGINESOAK, RandomGamesKeepTheLevelSoundThroughSavesAndLoads)
            seed, counts.commands, counts.loads, counts.relaunches, counts.deaths, h.myAsked.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ENGINESOAK,
-                         ::testing::Values(11L, 12L, 13L, 14L, 15L, 16L, 17L, 18L));
+INSTANTIATE_TEST_SUITE_P(Seeds, ENGINESOAK, ::testing::Range(11L, 11L + GAMES));
