@@ -132,6 +132,21 @@ inventItem(ENGINE &engine, const COMMAND &cmd)
     return false;
 }
 
+// The random commands, a new kind of item, and a setting changed, so that every file that
+// shut-down writes differs from the one this round started with.
+void
+play(int commands)
+{
+    for (int i = 0; i < commands; i++) {
+        glbEngine->postCommand(playerCommand());
+        park();
+    }
+    glbEngine->myUnknownCommand = inventItem;
+    glbEngine->postCommand(COMMAND{INVENT_ITEM});
+    park();
+    glbConfig->myColorBlind.store(!glbConfig->myColorBlind.load());
+}
+
 // What shut-down should leave: the settings and the world file as they stand now.
 void
 writeExpected(const std::string &root)
@@ -156,15 +171,7 @@ main(int argc, char **argv)
     loadLikeTheGame(seed);
     glbEngine = new ENGINE(nullptr, seed);
     bool loaded = startLevel();
-    for (int i = 0; i < commands; i++) {
-        glbEngine->postCommand(playerCommand());
-        park();
-    }
-    glbEngine->myUnknownCommand = inventItem;
-    glbEngine->postCommand(COMMAND{INVENT_ITEM});
-    park();
-    // A different settings file from the one this round started with.
-    glbConfig->myColorBlind.store(!glbConfig->myColorBlind.load());
+    play(commands);
     writeExpected(root);
     bool kept = access(worldname_path(".sav").buffer(), F_OK) == 0;
     printf("ready loaded=%d save=%d kept=%d\n", loaded, avatarLives(), kept);
