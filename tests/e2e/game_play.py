@@ -350,21 +350,13 @@ def main():
     parser = orbe2e.arguments(__doc__)
     parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
     parser.add_argument("--shot", help="where the screenshot scenario writes its PNG")
-    args = parser.parse_args()
-    args.program = os.path.abspath(args.program)
-    args.font = os.path.abspath(args.font)
+    args = orbe2e.parse(parser)
     tree = TREE(args.font)
     try:
-        with orbe2e.SESSION(args.font, args.wmclose) as session:
-            SCENARIOS[args.scenario](session, args, tree)
-    except (orbe2e.E2EFAILURE, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
+        return orbe2e.run(lambda session, args: SCENARIOS[args.scenario](session, args, tree),
+                          args)
     finally:
         tree.remove()
-    print("passed")
-    return 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

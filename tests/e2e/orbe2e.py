@@ -313,9 +313,9 @@ def check(condition, message, rows=None):
         raise E2EFAILURE(message + ("\n" + text if text else ""))
 
 
-def main(test, description):
-    """Runs test(session, args) and reports like a test program: exit code 0 on success."""
-    args = arguments(description).parse_args()
+def run(test, args):
+    """Runs test(session, args) in a new session and reports like a test program: 0 on
+    success, 1 after the failure's message."""
     try:
         with SESSION(args.font, args.wmclose) as session:
             test(session, args)
@@ -324,3 +324,17 @@ def main(test, description):
         return 1
     print("passed")
     return 0
+
+
+def parse(parser):
+    """The parsed command line, its paths made absolute (the programs run elsewhere)."""
+    args = parser.parse_args()
+    for name in ("font", "wmclose", "program"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    return args
+
+
+def main(test, description):
+    """run() on the common command line."""
+    return run(test, parse(arguments(description)))

@@ -5,7 +5,6 @@ next game, once one of those monsters comes into view, the naming question shows
 popup; the typed name comes back in the messages and, after quitting, in the world file."""
 
 import os
-import subprocess
 import sys
 import time
 
@@ -79,21 +78,12 @@ def scenario(session, args, tree):
 
 
 def main():
-    args = orbe2e.arguments(__doc__).parse_args()
-    args.program = os.path.abspath(args.program)
-    args.font = os.path.abspath(args.font)
+    args = orbe2e.parse(orbe2e.arguments(__doc__))
     tree = TREE(args.font)
     try:
-        with orbe2e.SESSION(args.font, args.wmclose) as session:
-            scenario(session, args, tree)
-    except (orbe2e.E2EFAILURE, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
+        return orbe2e.run(lambda session, args: scenario(session, args, tree), args)
     finally:
         tree.remove()
-    print("passed")
-    return 0
-
 
 if __name__ == "__main__":
     sys.exit(main())
