@@ -31,6 +31,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// The room catalogue and the definitions live as long as the program, as in the game.
+extern "C" const char *
+__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
+
 namespace {
 constexpr int WAIT_MS = 20000;
 const char *const CONFIG_PATH = "../orbelline.cfg";
