@@ -3,6 +3,7 @@
 #include "defs/config.h"
 
 #include "core/atomicfile.h"
+#include "defs/config_guard.h"
 
 #include <libtcod.hpp>
 
@@ -16,7 +17,7 @@ CONFIG *glbConfig = nullptr;
 namespace {
 
 // Ours are some 200 bytes.
-constexpr long CONFIG_MAXFILESIZE = 64 << 10;
+constexpr size_t CONFIG_MAXFILESIZE = 64 << 10;
 
 struct SETTING
 {
@@ -129,6 +130,22 @@ lcl_setDefaults(CONFIG &config)
     config.myMusicFile.strcpy("");
 }
 
+// The file's bytes, up to one beyond the largest settings file read; false when it cannot
+// be opened.
+bool
+lcl_readSmallFile(const char *path, std::string &text)
+{
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return false;
+    char chunk[4096];
+    size_t n;
+    while (text.size() <= CONFIG_MAXFILESIZE && (n = fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, n);
+    fclose(file);
+    return true;
+}
+
 } // namespace
 
 // The defaults stand for every setting that the file does not give.
@@ -136,17 +153,25 @@ void
 CONFIG::load(const char *path)
 {
     lcl_setDefaults(*this);
-    FILE *probe = fopen(path, "rb");
-    if (!probe) {
+    std::string text;
+    if (!lcl_readSmallFile(path, text)) {
         fprintf(stderr, "orbelline: no settings file \"%s\"; using the defaults\n", path);
         return;
     }
-    long size = fseek(probe, 0, SEEK_END) == 0 ? ftell(probe) : -1;
-    fclose(probe);
     // libtcod's lexer never finishes reading a file of one byte, and reads any file whole.
-    if (size < 2 || size > CONFIG_MAXFILESIZE) {
-        fprintf(stderr, "orbelline: settings file \"%s\" holds %ld bytes; using the defaults\n",
-                path, size);
+    const char *wrongSize = text.size() < 2                    ? "is too short"
+                            : text.size() > CONFIG_MAXFILESIZE ? "is too large"
+                                                               : nullptr;
+    if (wrongSize) {
+        fprintf(stderr, "orbelline: settings file \"%s\" %s; using the defaults\n", path,
+                wrongSize);
+        return;
+    }
+    if (const char *type = config_declaredType(text)) {
+        fprintf(stderr,
+                "orbelline: settings file \"%s\" declares a setting of type %s; using the "
+                "defaults\n",
+                path, type);
         return;
     }
 

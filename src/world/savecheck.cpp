@@ -11,7 +11,6 @@
 #include "sim/mob.h"
 #include "world/map.h"
 
-#include <climits>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -26,6 +25,11 @@ constexpr int SAVE_MINSIDE = 9;
 constexpr int SAVE_MAXUID = 1 << 30;
 // As many carried items as the creature loader takes.
 constexpr int SAVE_MAXPACK = 4096;
+// Hit points, food, counters, timers and stack sizes change by small steps in play; beyond
+// this a value is damage, and the steps would overflow it.
+constexpr int SAVE_MAXCOUNT = 1 << 24;
+// The clock, one tick at a time.
+constexpr int SAVE_MAXCLOCK = 1 << 30;
 constexpr int SAVE_POSBYTES = 16;
 constexpr int SAVE_NUMFLAGBITS = 5;
 
@@ -64,6 +68,15 @@ private:
         return myCur.readInt(value) && value >= lo && value <= hi;
     }
     bool skipInts(int n) { return myCur.skip(4 * (size_t)n); }
+    // n counters, each within SAVE_MAXCOUNT of 0.
+    bool counters(int n)
+    {
+        int value;
+        for (int i = 0; i < n; i++)
+            if (!readIn(value, -SAVE_MAXCOUNT, SAVE_MAXCOUNT))
+                return false;
+        return true;
+    }
     bool pos(int owner, SAVE_POSROLE role);
     const char *header();
     const char *room(int index);
@@ -95,7 +108,7 @@ const char *
 SAVECHECK::header()
 {
     int clock, depth, numIds;
-    if (!readIn(clock, 0, INT_MAX))
+    if (!readIn(clock, 0, SAVE_MAXCLOCK))
         return "the clock";
     if (!readIn(depth, 1, SAVE_MAXDEPTH))
         return "the depth";
@@ -124,8 +137,9 @@ SAVECHECK::item(int owner)
     int kind, count, uid, corpse, element;
     if (!readIn(kind, 0, GAMEDEF::getNumItem() - 1))
         return "an item kind";
-    if (!pos(owner, owner < 0 ? SAVE_AUX : SAVE_OWN) || !readIn(count, 0, INT_MAX) ||
-        !skipInts(1) || !readIn(uid, -1, SAVE_MAXUID) || !skipInts(1) || !myCur.skip(2))
+    // Count, timer, id, a spare int, the broken and worn bytes.
+    if (!pos(owner, owner < 0 ? SAVE_AUX : SAVE_OWN) || !readIn(count, 0, SAVE_MAXCOUNT) ||
+        !counters(1) || !readIn(uid, -1, SAVE_MAXUID) || !skipInts(1) || !myCur.skip(2))
         return "an item record";
     if (!readIn(corpse, 0, GAMEDEF::getNumMob() - 1) ||
         !readIn(element, 0, GAMEDEF::getNumElement() - 1))
@@ -148,10 +162,13 @@ SAVECHECK::mob(int owner)
     for (int i = 0; i < 3; i++)
         if (!pos(owner, SAVE_AUX))
             return "a creature record";
-    // Resting, then level, hit points, mana, food; the AI heading is an angle 0..7.
+    // Resting, then level, hit points, mana, food; the AI heading is an angle 0..7; flee
+    // count, ticks since hurt, countdown, deaths; id; search radius, two spare ints, range
+    // recharge; run angle; run steps; swallowed and angry.
     int aiDir, uid, runAngle;
-    if (!myCur.skip(1) || !skipInts(4) || !readIn(aiDir, 0, 7) || !skipInts(4) ||
-        !readIn(uid, -1, SAVE_MAXUID) || !skipInts(4) || !readIn(runAngle, 0, 7) || !skipInts(3))
+    if (!myCur.skip(1) || !counters(4) || !readIn(aiDir, 0, 7) || !counters(4) ||
+        !readIn(uid, -1, SAVE_MAXUID) || !counters(4) || !readIn(runAngle, 0, 7) ||
+        !counters(1) || !skipInts(2))
         return "a creature record";
     // Four flags and ten pairs of heard yells.
     if (!myCur.skip(4 + 2 * MOB_NUMYELLS))

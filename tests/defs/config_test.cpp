@@ -173,3 +173,19 @@ TEST(ConfigTest, IncompleteAndMalformedFiles)
     }
 }
 
+
+// Declarations of the parser's own, on some of which it crashes ("dice") or never returns
+// (an open list), never reach it: the file gives the defaults.
+TEST(ConfigTest, FilesThatDeclareSettingsOfTheirOwnGiveTheDefaults)
+{
+    TMPTREE tree;
+    CONFIG config;
+    for (const char *declaring : {"coins{dice e=1d4}", "coins{int[] e=", "coins{int[] e=1",
+                                  "coins\n{\n    dynamic = false\n    color c = \"red\"\n}\n"}) {
+        SCOPED_TRACE(declaring);
+        config.myCoinsDynamic = false;
+        std::string report = loadText(tree, config, declaring);
+        EXPECT_NE(report.find("declares a setting of type"), std::string::npos) << report;
+        expectDefaults(config);
+    }
+}

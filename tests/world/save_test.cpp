@@ -374,6 +374,11 @@ TEST_F(SaveDamageTest, BadCountsIndexesAndValuesAreRefused)
         {"creature angle", mobField(good, mob, 8), 4, false},
         {"creature id", mobField(good, mob, 101), INT_MAX, false},
         {"run angle", mobField(good, mob, 121), 8, false},
+        {"hit points beyond play", mobField(good, mob, 69), 1 << 25, false},
+        {"food far below play", mobField(good, mob, 77), -(1 << 25), false},
+        {"countdown at the least int", mobField(good, mob, 93), INT_MIN, false},
+        {"run steps at the largest int", mobField(good, mob, 125), INT_MAX, false},
+        {"clock at the largest int", 0, INT_MAX, false},
         {"pack count", mobField(good, mob, 161), 1 << 20, false},
         {"solved byte", l.solved + 2, 2, true},
         {"word letter", l.faces + 3, 'Q', true},
@@ -398,6 +403,14 @@ TEST_F(SaveDamageTest, BadCountsIndexesAndValuesAreRefused)
     // The avatar's record turned into a monster: no avatar at all.
     for (size_t m : l.mobs) {
         if (intAt(good, m) == MOB_AVATAR) {
+            // The first item of its pack: a count and a timer past any play.
+            size_t item = mobField(good, m, 165);
+            ASSERT_GT(intAt(good, mobField(good, m, 161)), 0);
+            for (size_t field : {item + 20, item + 24}) {
+                std::string absurd = good;
+                setInt(absurd, field, INT_MAX);
+                expectRefused(absurd, "an item's count or timer");
+            }
             std::string none = good;
             setInt(none, m, MOB_ONE);
             expectRefused(none, "no avatar");
