@@ -34,13 +34,16 @@ mkdir -p "$TMPDIR"
 export LSAN_OPTIONS=suppressions=$fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Options a target needs beyond the common ones. The world-definition reader keeps every
-# text it reads for the life of the program, and libtcod's parser under the settings reader
-# leaks on every run (lsan.supp), so each of their inputs would look like a leak to
-# libFuzzer and pay a full leak scan: ten times slower.
+# The options of each target. The world-definition reader keeps every text it reads for
+# the life of the program, and libtcod's parser under the settings reader loses its lexer
+# on every failed parse (lsan.supp), so each of their inputs would look like a leak to
+# libFuzzer and pay a full leak scan: ten times slower. That lost lexer, some 16 KB a run,
+# also gives the settings reader a larger memory limit.
 target_options() {
   case $1 in
-  deffile | config) echo "-detect_leaks=0" ;;
+  deffile) echo "-detect_leaks=0 -rss_limit_mb=2048" ;;
+  config) echo "-detect_leaks=0 -rss_limit_mb=6144" ;;
+  *) echo "-rss_limit_mb=2048" ;;
   esac
 }
 
@@ -73,7 +76,7 @@ run_target() {
   mkdir -p "$work"
   # New inputs go to the scratch corpus (the first folder), never into the kept seeds.
   # shellcheck disable=SC2046
-  "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
     -malloc_limit_mb=512 -close_fd_mask=3 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$t-" $(target_options "$t") "$work" "$fuzz/corpus/$t" \
     >"$logs/$t.log" 2>&1 || rc=$?
