@@ -6,18 +6,16 @@
 #include "console/chooser.h"
 #include "console/panel.h"
 #include "core/rand.h"
-#include "core/text.h"
-#include "core/wordlist.h"
 #include "defs/config.h"
 #include "defs/gamedef.h"
 #include "sim/engine.h"
+#include "sim/gamefiles.h"
 #include "sim/msg.h"
 #include "ui/defedit_ask.h"
 #include "ui/display.h"
 #include "ui/firefly.h"
 #include "ui/keys.h"
 #include "ui/redraw.h"
-#include "world/map.h"
 
 #include <SDL2/SDL.h>
 
@@ -64,14 +62,6 @@ buildVictoryNotice()
     glbVictoryInfo->appendText("Morvane's Tesseract is solved!");
     glbVictoryInfo->appendText("\n\n");
     glbVictoryInfo->appendText("Press [V] to finish.");
-}
-
-bool
-loadWordList()
-{
-    glbWordList = new WORDLIST(MAP::WORD_LEN, MAP::WORD_LEN);
-    glbWordList->appendFile(STARTUP_WORDLIST);
-    return glbWordList->checkNotEmpty(STARTUP_WORDLIST);
 }
 
 // The coin stack in the colour of gold.
@@ -151,7 +141,7 @@ startup_run()
     TCOD_sys_set_fps(60);
     glbConfig = new CONFIG();
     glbConfig->load(STARTUP_CONFIG);
-    if (!loadWordList() || !startup_checkFont(STARTUP_FONT))
+    if (!gamefiles_loadWordList(STARTUP_WORDLIST) || !startup_checkFont(STARTUP_FONT))
         return false;
     TCODConsole::setCustomFont(STARTUP_FONT,
                                TCOD_FONT_LAYOUT_ASCII_INCOL | TCOD_FONT_TYPE_GREYSCALE, 0, 0);
@@ -159,10 +149,8 @@ startup_run()
         return false;
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     rand_setseed(long(time(nullptr)));
-    GAMEDEF::load(startup_worldFile());
+    gamefiles_loadWorld(startup_worldFile());
     gfx_init();
-    MAP::init();
-    text_init();
     startup_buildScreens();
     gfx_setRedraw(redrawWorldNoFlush);
     ENGINE::setRedrawHook(redrawWorld);

@@ -2,7 +2,7 @@
 // The program's start-up and shut-down. Start-up builds every long-lived object in a fixed
 // order and starts the engine and coin-stack threads; each check that fails prints a clear
 // message on stderr. Shut-down stops the engine thread and writes the settings, the world
-// file and the saved game, each atomically (sim/shutdown.h), and stops the coin-stack
+// file and the saved game, each atomically (sim/gamefiles.h), and stops the coin-stack
 // thread, so that the process ends with no thread left running.
 
 #include "defs/worldname.h"

@@ -1,10 +1,10 @@
-// Shut-down: the files it keeps (sim/shutdown.h), then the coin-stack thread and the
+// Shut-down: the files it keeps (sim/gamefiles.h), then the coin-stack thread and the
 // console, so that nothing runs while the process ends.
 
 #include "ui/startup.h"
 
 #include "console/gfxengine.h"
-#include "sim/shutdown.h"
+#include "sim/gamefiles.h"
 #include "ui/firefly.h"
 #include "ui/redraw.h"
 
@@ -13,7 +13,7 @@
 bool
 shutdownEverything(bool save)
 {
-    bool ok = shutdown_writeFiles(STARTUP_CONFIG, startup_worldFile(), save);
+    bool ok = gamefiles_writeAll(STARTUP_CONFIG, startup_worldFile(), save);
     delete glbCoinStack;
     glbCoinStack = nullptr;
     redraw_releaseSnapshot();

@@ -11,16 +11,14 @@
 // failure exits non-zero with a message on stderr.
 
 #include "core/rand.h"
-#include "core/text.h"
-#include "core/wordlist.h"
 #include "defs/config.h"
 #include "defs/gamedef.h"
 #include "defs/worldname.h"
 #include "sim/engine.h"
+#include "sim/gamefiles.h"
 #include "sim/item.h"
 #include "sim/mob.h"
 #include "sim/random_play.h"
-#include "sim/shutdown.h"
 #include "world/map.h"
 
 #include <chrono>
@@ -77,14 +75,10 @@ loadLikeTheGame(long seed)
         requirePath(path);
     glbConfig = new CONFIG();
     glbConfig->load(CONFIG_PATH);
-    glbWordList = new WORDLIST(MAP::WORD_LEN, MAP::WORD_LEN);
-    glbWordList->appendFile(WORDLIST_PATH);
-    if (!glbWordList->checkNotEmpty(WORDLIST_PATH))
+    if (!gamefiles_loadWordList(WORDLIST_PATH))
         _exit(2);
     rand_setseed(seed);
-    GAMEDEF::load(worldname_path(".txt").buffer());
-    MAP::init();
-    text_init();
+    gamefiles_loadWorld(worldname_path(".txt").buffer());
 }
 
 void
@@ -186,7 +180,7 @@ main(int argc, char **argv)
     printf("ready loaded=%d save=%d kept=%d\n", loaded, avatarLives(), kept);
     fflush(stdout);
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    if (!shutdown_writeFiles(CONFIG_PATH, worldname_path(".txt").buffer(), true))
+    if (!gamefiles_writeAll(CONFIG_PATH, worldname_path(".txt").buffer(), true))
         fail("the shut-down writes failed");
     std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     printf("done %.3f\n", took.count());

@@ -1,9 +1,12 @@
-#include "sim/shutdown.h"
+#include "sim/gamefiles.h"
 
+#include "core/text.h"
+#include "core/wordlist.h"
 #include "defs/config.h"
 #include "defs/gamedef.h"
 #include "defs/worldname.h"
 #include "sim/engine.h"
+#include "world/map.h"
 
 #include <cstdio>
 
@@ -39,7 +42,23 @@ writeSavedGame()
 } // namespace
 
 bool
-shutdown_writeFiles(const char *configPath, const char *worldPath, bool saveGame)
+gamefiles_loadWordList(const char *path)
+{
+    glbWordList = new WORDLIST(MAP::WORD_LEN, MAP::WORD_LEN);
+    glbWordList->appendFile(path);
+    return glbWordList->checkNotEmpty(path);
+}
+
+void
+gamefiles_loadWorld(const char *worldPath)
+{
+    GAMEDEF::load(worldPath);
+    MAP::init();
+    text_init();
+}
+
+bool
+gamefiles_writeAll(const char *configPath, const char *worldPath, bool saveGame)
 {
     bool ok = glbConfig->save(configPath);
     if (glbEngine)

@@ -1,0 +1,19 @@
+#pragma once
+// The game's own files, read at start-up and written at shut-down, with no console
+// involved: the game's start-up and shut-down call these, and so does the console-less
+// stand-in of the durability tests.
+//
+// Shut-down writes each file atomically: the settings, then the world definitions, then the
+// saved game (when asked for and the avatar lives). glbEngine, when there is one, is parked
+// and stopped first, because its thread changes the definitions and the level. The world
+// file goes before the saved game, which may name kinds defined in this session: a kill
+// between the two then leaves a world file that knows every kind.
+
+// The word list into glbWordList; false, after a message naming the file, when it gives no
+// word.
+bool gamefiles_loadWordList(const char *path);
+// The world definitions, then the room templates of "../rooms" and the text entries.
+void gamefiles_loadWorld(const char *worldPath);
+// Called from the UI thread. True when every write succeeded; each failure is reported on
+// stderr.
+bool gamefiles_writeAll(const char *configPath, const char *worldPath, bool saveGame);
