@@ -129,7 +129,7 @@ thread_newEvent(bool signalled)
 
 THREAD_WIN::THREAD_WIN()
     : myIdleEvent(thread_newEvent(true)), myJobReadyEvent(thread_newEvent(false)),
-      myThreadHandle(nullptr)
+      myQuitEvent(thread_newEvent(false)), myThreadHandle(nullptr)
 {
     InitializeCriticalSection(&myCritSec);
 }
@@ -140,6 +140,7 @@ THREAD_WIN::~THREAD_WIN()
     kill();
     CloseHandle(myIdleEvent);
     CloseHandle(myJobReadyEvent);
+    CloseHandle(myQuitEvent);
     DeleteCriticalSection(&myCritSec);
 }
 
@@ -174,24 +175,44 @@ THREAD_WIN::join()
 }
 
 // Ends the worker and waits for its end; the object is Idle again, so that a later start
-// begins afresh with a new thread.
+// begins afresh with a new thread. An idle worker is asked to leave at its wait for the next
+// job, where it holds no lock: a worker cut off anywhere else may die inside myCritSec or a
+// lock of the C runtime and leave it taken for ever.
 void
 THREAD_WIN::kill()
 {
     if (!myThreadHandle)
         return;
-    TerminateThread(myThreadHandle, 0);
-    WaitForSingleObject(myThreadHandle, INFINITE);
+    if (WaitForSingleObject(myIdleEvent, 0) == WAIT_OBJECT_0) {
+        SetEvent(myQuitEvent);
+        WaitForSingleObject(myThreadHandle, INFINITE);
+        ResetEvent(myQuitEvent);
+    } else {
+        terminateBusyWorker();
+    }
     CloseHandle(myThreadHandle);
     myThreadHandle = nullptr;
     myActive.store(false, std::memory_order_relaxed);
     setState(false);
 }
 
+// A job may never return, so a busy worker can only be cut off. It may have died between
+// entering and leaving myCritSec; the section is made anew, since nobody else can hold it.
+void
+THREAD_WIN::terminateBusyWorker()
+{
+    TerminateThread(myThreadHandle, 0);
+    WaitForSingleObject(myThreadHandle, INFINITE);
+    DeleteCriticalSection(&myCritSec);
+    InitializeCriticalSection(&myCritSec);
+}
+
 void
 THREAD_WIN::waittillimready()
 {
-    WaitForSingleObject(myJobReadyEvent, INFINITE);
+    HANDLE events[2] = {myQuitEvent, myJobReadyEvent};
+    if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0)
+        ExitThread(0);
 }
 
 void

@@ -25,9 +25,12 @@ public:
     HANDLE myIdleEvent;
     // Manual-reset; signalled from the hand-over of a job until the worker reports it finished.
     HANDLE myJobReadyEvent;
+    // Manual-reset; signalled by kill to end a worker that waits for its next job.
+    HANDLE myQuitEvent;
     // The worker; null until the first start and after kill.
     HANDLE myThreadHandle;
 
 private:
     void setState(bool jobReady);
+    void terminateBusyWorker();
 };

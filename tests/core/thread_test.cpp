@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -146,21 +147,28 @@ TEST(ThreadTest, NullJobReturnsToWaiting)
     EXPECT_EQ(finished.load(), 1);
 }
 
+// Killed straight after join, the worker may still be on its way back to waiting; many
+// rounds make sure that kill never catches it holding something a new worker needs.
 TEST(ThreadTest, KillEndsTheWorkerAndStartMakesANewOne)
 {
     std::unique_ptr<THREAD> worker(THREAD::alloc());
     std::atomic<int> finished{0};
-    RECORD before, after;
-    before.myFinished = after.myFinished = &finished;
+    const int rounds = 200;
+    std::vector<RECORD> records(rounds + 1);
     orb_onOwnThread([&] {
-        worker->start(recordJob, &before);
-        worker->join();
-        worker->kill();
-        worker->kill();
-        worker->start(recordJob, &after);
+        for (int round = 0; round < rounds; round++) {
+            records[round].myFinished = &finished;
+            worker->start(recordJob, &records[round]);
+            worker->join();
+            worker->kill();
+            if (round % 2)
+                worker->kill();
+        }
+        records[rounds].myFinished = &finished;
+        worker->start(recordJob, &records[rounds]);
         worker->join();
     });
-    EXPECT_EQ(finished.load(), 2);
+    EXPECT_EQ(finished.load(), rounds + 1);
 }
 
 TEST(ThreadTest, NumProcessorsIsPositiveAndStable)
