@@ -42,5 +42,21 @@ if [ ! -f "$WINEPREFIX/.orb-ready" ]; then
   ) 9>"$WINEPREFIX.lock"
 fi
 
+# Now and then, with many programs starting at once, Wine ends one within milliseconds with
+# status 1, before it has run or printed anything. The programs run here are test programs,
+# which print a line before any test, so a silent status 1 is a failed start: try it again.
+output=$(mktemp)
+errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+for attempt in 1 2 3; do
+  "$wine" "$program" "$@" </dev/null >"$output" 2>"$errors"
+  status=$?
+  if [ "$status" -ne 1 ] || [ -s "$output" ] || [ -s "$errors" ]; then
+    break
+  fi
+  echo "wine-run.sh: Wine ended $(basename "$program") silently at start-up (attempt $attempt)" >&2
+done
 # Windows programs end their lines with CR LF; the tools reading this output expect LF.
-"$wine" "$program" "$@" </dev/null | tr -d '\r'
+tr -d '\r' <"$output"
+tr -d '\r' <"$errors" >&2
+exit "$status"
