@@ -26,6 +26,44 @@ rplay_answer(std::mt19937 &rng, const ENGINE::Question &q)
     return r;
 }
 
+namespace {
+
+// What a command of a band carries besides its action.
+enum RPLAY_ARGS
+{
+    RPLAY_NONE,
+    RPLAY_DIRECTION,
+    RPLAY_ITEM,        // one of the item actions, on a pack index
+    RPLAY_THROW,       // a direction and a pack index
+    RPLAY_SPELL,       // a direction and a spell, some out of range
+    RPLAY_ITEMKIND,    // an item kind, some out of range
+    RPLAY_FACE,        // a face, some out of range
+    RPLAY_RESTARTKIND, // how the game restarts
+    RPLAY_ANYTHING,    // an action the engine must refuse, with any arguments
+};
+
+// A roll of 0..99 picks the first band whose bound lies above it.
+struct RPLAY_BAND
+{
+    int myBelow;
+    int myAction;
+    RPLAY_ARGS myArgs;
+};
+
+const RPLAY_BAND rplay_bands[] = {
+    {40, ACTION_BUMP, RPLAY_DIRECTION},      {45, ACTION_PASSTIME, RPLAY_NONE},
+    {48, ACTION_REST, RPLAY_NONE},           {50, ACTION_STOPREST, RPLAY_NONE},
+    {53, ACTION_SEARCH, RPLAY_NONE},         {55, ACTION_MEDITATE, RPLAY_NONE},
+    {58, ACTION_CLIMB, RPLAY_NONE},          {60, ACTION_FIRE, RPLAY_DIRECTION},
+    {70, ACTION_NONE, RPLAY_ITEM},           {73, ACTION_THROW, RPLAY_THROW},
+    {76, ACTION_CAST, RPLAY_SPELL},          {80, ACTION_CREATEITEM, RPLAY_ITEMKIND},
+    {84, ACTION_HEAL, RPLAY_NONE},           {86, ACTION_ROTATE, RPLAY_FACE},
+    {87, ACTION_TIMEOUT, RPLAY_NONE},        {88, ACTION_SAVE, RPLAY_NONE},
+    {89, ACTION_RESTART, RPLAY_RESTARTKIND}, {100, ACTION_NONE, RPLAY_ANYTHING},
+};
+
+} // namespace
+
 COMMAND
 rplay_command(std::mt19937 &rng)
 {
@@ -34,43 +72,33 @@ rplay_command(std::mt19937 &rng)
     const int *d = dirs[rng() % 8];
     int index = rplay_pick(rng, -1, MOB_MAXPACK + 1);
     int roll = rplay_pick(rng, 0, 99);
-    if (roll < 40)
-        return {ACTION_BUMP, d[0], d[1], 0, 0};
-    if (roll < 45)
-        return {ACTION_PASSTIME, 0, 0, 0, 0};
-    if (roll < 48)
-        return {ACTION_REST, 0, 0, 0, 0};
-    if (roll < 50)
-        return {ACTION_STOPREST, 0, 0, 0, 0};
-    if (roll < 53)
-        return {ACTION_SEARCH, 0, 0, 0, 0};
-    if (roll < 55)
-        return {ACTION_MEDITATE, 0, 0, 0, 0};
-    if (roll < 58)
-        return {ACTION_CLIMB, 0, 0, 0, 0};
-    if (roll < 60)
-        return {ACTION_FIRE, d[0], d[1], 0, 0};
-    if (roll < 70) {
+    const RPLAY_BAND *band = rplay_bands;
+    while (roll >= band->myBelow)
+        band++;
+    int action = band->myAction;
+    switch (band->myArgs) {
+    case RPLAY_NONE:
+        return {action, 0, 0, 0, 0};
+    case RPLAY_DIRECTION:
+        return {action, d[0], d[1], 0, 0};
+    case RPLAY_ITEM: {
         static const int itemActions[] = {ACTION_DROP, ACTION_BREAK, ACTION_QUAFF, ACTION_EAT,
                                           ACTION_WEAR};
         return {itemActions[rng() % 5], index, 0, 0, 0};
     }
-    if (roll < 73)
-        return {ACTION_THROW, d[0], d[1], index, 0};
-    if (roll < 76)
-        return {ACTION_CAST, d[0], d[1], rplay_pick(rng, -1, GAMEDEF::getNumSpell()), 0};
-    if (roll < 80)
-        return {ACTION_CREATEITEM, rplay_pick(rng, -2, GAMEDEF::getNumItem() + 2), 0, 0, 0};
-    if (roll < 84)
-        return {ACTION_HEAL, 0, 0, 0, 0};
-    if (roll < 86)
-        return {ACTION_ROTATE, rplay_pick(rng, -3, 5), 0, 0, 0};
-    if (roll < 87)
-        return {ACTION_TIMEOUT, 0, 0, 0, 0};
-    if (roll < 88)
-        return {ACTION_SAVE, 0, 0, 0, 0};
-    if (roll < 89)
-        return {ACTION_RESTART, rplay_pick(rng, 1, 3), 0, 0, 0};
+    case RPLAY_THROW:
+        return {action, d[0], d[1], index, 0};
+    case RPLAY_SPELL:
+        return {action, d[0], d[1], rplay_pick(rng, -1, GAMEDEF::getNumSpell()), 0};
+    case RPLAY_ITEMKIND:
+        return {action, rplay_pick(rng, -2, GAMEDEF::getNumItem() + 2), 0, 0, 0};
+    case RPLAY_FACE:
+        return {action, rplay_pick(rng, -3, 5), 0, 0, 0};
+    case RPLAY_RESTARTKIND:
+        return {action, rplay_pick(rng, 1, 3), 0, 0, 0};
+    case RPLAY_ANYTHING:
+        break;
+    }
     static const int others[] = {ACTION_NONE, 8, ACTION_EXAMINE, NUM_ACTIONS, -1, 77};
     return {others[rng() % 6], d[0], d[1], index, index};
 }
