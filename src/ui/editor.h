@@ -3,7 +3,9 @@
 // be changed about one record, applies the change (often through a further direct question)
 // and shows the record anew until Done or a cancel. They run on the UI thread inside
 // defedit_askQuestion, while the engine waits for the answer; their own questions are direct.
-// They change definitions only; the creatures and items given are read, never written.
+// They change definitions only; the creatures and items given are read, never written, and
+// must outlive the editor's redraws: the engine's live ones (it waits on the question) or
+// ones of a snapshot the caller holds (ui/redraw.h).
 
 #include "core/buf.h"
 #include "defs/glbdef.h"

@@ -8,5 +8,7 @@ class ITEM;
 void doExamine();
 // Moves the examine cursor by the step, keeping it inside the map view's rectangle.
 void examine_moveCursor(int &x, int &y, int dx, int dy);
+// The detail screens take the description before their first redraw and keep no pointer
+// after it.
 void displayMob(MOB *mob);
 void displayItem(ITEM *item);

@@ -18,6 +18,13 @@ int glbLastItemAction = 0;
 int glbLastSpell = 0;
 
 namespace {
+void
+reportCancel()
+{
+    msg_report("Cancelled.  ");
+    msg_newturn();
+}
+
 // The item of an inventory row, null for a row that is no item.
 ITEM *
 itemAt(MOB *mob, int row)
@@ -75,16 +82,67 @@ postsItemCommand(int action)
     }
 }
 
+void
+reportGone()
+{
+    msg_report("You no longer carry that.  ");
+    msg_newturn();
+}
+
+// The row a command names for the item: its row in the pack of the newest snapshot's avatar,
+// which is what the engine will look it up in; -1, with a message to the player, when the
+// avatar there no longer carries it.
+int
+postableRow(int uid)
+{
+    MOB *avatar = glbMap ? glbMap->myAvatar : nullptr;
+    for (int i = 0; avatar && i < avatar->myInventory.entries(); i++)
+        if (avatar->myInventory(i)->getUID() == uid)
+            return i;
+    reportGone();
+    return -1;
+}
+
+// Asks the direction of a throw; false, reported as cancelled, for none or the centre.
+bool
+askThrowDirection(int &dx, int &dy)
+{
+    msg_report("Throw in which direction?  ");
+    if (!awaitDirection(dx, dy) || (!dx && !dy)) {
+        reportCancel();
+        return false;
+    }
+    msg_report(rand_dirtoname(dx, dy));
+    msg_newturn();
+    return true;
+}
+
+// doThrow for an item the caller shows: its row is looked up once the direction is known.
+bool
+throwItem(int uid)
+{
+    int dx = 0, dy = 0;
+    if (!askThrowDirection(dx, dy))
+        return false;
+    int row = postableRow(uid);
+    if (row < 0)
+        return false;
+    ui_post(ACTION_THROW, dx, dy, row);
+    return true;
+}
+
 // Performs an item action the way the action menu does; true when the menu closes.
 bool
-performItemAction(int action, ITEM *item, int index)
+performItemAction(int action, ITEM *item)
 {
     if (postsItemCommand(action)) {
-        ui_post(action, index);
+        int row = postableRow(item->getUID());
+        if (row >= 0)
+            ui_post(action, row);
         return true;
     }
     if (action == ACTION_THROW) {
-        doThrow(index);
+        throwItem(item->getUID());
         return true;
     }
     if (action == ACTION_EXAMINE)
@@ -100,12 +158,6 @@ addRow(int rows, ACTION_NAMES actions[ACTIONMENU_MAXROWS], const char *text, ACT
     return rows + 1;
 }
 
-void
-reportCancel()
-{
-    msg_report("Cancelled.  ");
-    msg_newturn();
-}
 } // namespace
 
 void
@@ -134,7 +186,9 @@ buildInventory(MOB *mob)
 void
 inventoryMenu()
 {
-    MOB *mob = glbMap ? glbMap->myAvatar : nullptr;
+    // The rows and their items come from this snapshot for the menu's whole life.
+    SNAPSHOTHOLD shown(glbMap);
+    MOB *mob = shown.avatar();
     buildInventory(mob);
     // The inventory row; the chooser shows other rows while an item's screens are open.
     int row = glbChooser->getChoice();
@@ -147,7 +201,7 @@ inventoryMenu()
         ITEM *item = itemAt(mob, row);
         if (key == GFX_KEYENTER || key == GFX_KEYSPACE) {
             glbLastItemIdx = row;
-            if (!item || useItem(mob, item, row))
+            if (!item || useItem(mob, item))
                 break;
             buildInventory(mob);
             continue;
@@ -158,11 +212,11 @@ inventoryMenu()
         if (action == ACTION_THROW) {
             glbLastItemIdx = row;
             glbChooserActive = false;
-            doThrow(row);
+            throwItem(item->getUID());
             return;
         }
         if (action != ACTION_NONE) {
-            performItemAction(action, item, row);
+            performItemAction(action, item);
             break;
         }
     }
@@ -206,8 +260,10 @@ buildAction(ITEM *item, ACTION_NAMES actions[ACTIONMENU_MAXROWS])
 }
 
 bool
-useItem(MOB *, ITEM *item, int index)
+useItem(MOB *mob, ITEM *item)
 {
+    // The item's snapshot, for the menu and the screens it opens.
+    SNAPSHOTHOLD shown(mob ? mob->getMap() : nullptr);
     ACTION_NAMES actions[ACTIONMENU_MAXROWS] = {};
     buildAction(item, actions);
     bool done = false;
@@ -218,12 +274,12 @@ useItem(MOB *, ITEM *item, int index)
             break;
         if (key == GFX_KEYENTER || key == GFX_KEYSPACE) {
             glbLastItemAction = actions[glbChooser->getChoice()];
-            done = performItemAction(glbLastItemAction, item, index);
+            done = item && performItemAction(glbLastItemAction, item);
             break;
         }
-        int action = letterAction(key);
+        int action = item ? letterAction(key) : ACTION_NONE;
         if (action != ACTION_NONE) {
-            done = performItemAction(action, item, index);
+            done = performItemAction(action, item);
             break;
         }
     }
@@ -247,14 +303,9 @@ awaitDirection(int &dx, int &dy)
 bool
 doThrow(int index)
 {
-    msg_report("Throw in which direction?  ");
     int dx = 0, dy = 0;
-    if (!awaitDirection(dx, dy) || (!dx && !dy)) {
-        reportCancel();
+    if (!askThrowDirection(dx, dy))
         return false;
-    }
-    msg_report(rand_dirtoname(dx, dy));
-    msg_newturn();
     ui_post(ACTION_THROW, dx, dy, index);
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The inventory with its per-item action menu, and the direction prompts of throwing and
-// casting. They post commands to glbEngine and never wait for them; what they show comes
-// from the snapshot glbMap.
+// casting. They post commands to glbEngine and never wait for them. The inventory and the
+// action menu hold the snapshot they show for their whole life (ui/redraw.h); the commands
+// they post name the item's row in the newest snapshot, and an item gone from it is refused
+// with a message.
 
 #include "defs/glbdef.h"
 
@@ -22,13 +24,14 @@ void inventoryMenu();
 // Fills glbChooser with the actions that fit the item, and `actions` with the action of each
 // row; the number of rows.
 int buildAction(ITEM *item, ACTION_NAMES actions[ACTIONMENU_MAXROWS]);
-// The action menu of the item at inventory row `index`; true when a command was posted or
-// the throw prompt ran.
-bool useItem(MOB *mob, ITEM *item, int index);
+// The action menu of the creature's item, both from one snapshot; true when a command was
+// posted or refused, or the throw prompt ran.
+bool useItem(MOB *mob, ITEM *item);
 // Waits for a direction key (all directions and the step (0, 0)); false on any other key or
 // a closed window.
 bool awaitDirection(int &dx, int &dy);
-// Asks the direction and throws the item at inventory row `index`; true when posted.
+// Asks the direction and throws the item at inventory row `index` of the live level; true
+// when posted.
 bool doThrow(int index);
 // Casts spell 1, asking a direction when the spell needs one; true when posted.
 bool doCast();

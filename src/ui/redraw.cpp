@@ -210,3 +210,21 @@ redraw_frameKey()
     // The key poll flushes first.
     return gfx_getKey(false);
 }
+
+SNAPSHOTHOLD::SNAPSHOTHOLD(MAP *map) : myMap(map)
+{
+    if (myMap)
+        myMap->incRef();
+}
+
+SNAPSHOTHOLD::~SNAPSHOTHOLD()
+{
+    if (myMap)
+        myMap->decRef();
+}
+
+MOB *
+SNAPSHOTHOLD::avatar() const
+{
+    return myMap ? myMap->myAvatar : nullptr;
+}

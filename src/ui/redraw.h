@@ -4,6 +4,14 @@
 // counted reference to the newest level snapshot, so that everything shown or inspected
 // between two redraws comes from the same snapshot. UI thread only.
 //
+// The rule for every screen: a redraw may free the snapshot glbMap named before it, so a
+// screen that keeps a pointer into a snapshot (the avatar, an item, a creature) across a
+// redraw holds a counted reference to that snapshot (SNAPSHOTHOLD) for as long as it keeps
+// the pointer, that is for the screen's whole life. What a screen hands the engine is named
+// in the newest snapshot, where the engine will look for it: an inventory row is found
+// again by the item's id after the last redraw, and an item no longer carried there is
+// refused.
+//
 // Screen layout: the map view on rows 0 to 19, the coin stack as backgrounds of columns 0 to
 // 19, the message log (40 x 5) at (20, 20), the status panel from column 65, the victory
 // notice at (28, 2), and on top the shared menu (centred on (40, 12)) and the popup.
@@ -57,3 +65,22 @@ bool redraw_allSolved(const MAP *map);
 // One pass of a modal screen: the whole screen, a flush, one key polled without waiting
 // (0 for none).
 int redraw_frameKey();
+
+// A counted reference to one snapshot for the life of a screen: what the screen took from it
+// stays valid while redraws move glbMap on to newer snapshots.
+class SNAPSHOTHOLD
+{
+public:
+    // Holds the level (nothing for null).
+    explicit SNAPSHOTHOLD(MAP *map);
+    ~SNAPSHOTHOLD();
+    SNAPSHOTHOLD(const SNAPSHOTHOLD &) = delete;
+    SNAPSHOTHOLD &operator=(const SNAPSHOTHOLD &) = delete;
+
+    MAP *map() const { return myMap; }
+    // The level's avatar, null without a level or an avatar.
+    MOB *avatar() const;
+
+private:
+    MAP *myMap;
+};

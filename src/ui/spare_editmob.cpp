@@ -93,36 +93,18 @@ editRow(MOB *mob, int row)
     }
 }
 
-// A counted reference to the creature's level for the editor's life: its redraws renew
-// glbMap and would otherwise drop the snapshot the creature lives in.
-class LEVELHOLD
-{
-public:
-    explicit LEVELHOLD(MAP *map) : myMap(map)
-    {
-        if (myMap)
-            myMap->incRef();
-    }
-    ~LEVELHOLD()
-    {
-        if (myMap)
-            myMap->decRef();
-    }
-    LEVELHOLD(const LEVELHOLD &) = delete;
-    LEVELHOLD &operator=(const LEVELHOLD &) = delete;
-
-private:
-    MAP *myMap;
-};
-
 } // namespace
 
 void
 editMob(MOB *mob)
 {
-    if (!mob || !spare_parkEngine())
+    if (!mob)
         return;
-    LEVELHOLD hold(mob->getMap());
+    // Taken before the park, which may answer questions and so redraw: every redraw renews
+    // glbMap and would otherwise drop the creature's snapshot.
+    SNAPSHOTHOLD hold(mob->getMap());
+    if (!spare_parkEngine())
+        return;
     ENGINE::Question q;
     q.type = QUESTION_LIST;
     q.text.sprintf("Adjust which properties of %s?", mob->getName().buffer());

@@ -245,14 +245,14 @@ TEST_F(MenusTest, ActionMenuRemembersTheChosenAction)
 
     down(2);
     pressKey(TCODK_ENTER);
-    EXPECT_TRUE(useItem(myAvatar, potion, 0));
+    EXPECT_TRUE(useItem(myAvatar, potion));
     EXPECT_EQ(glbLastItemAction, ACTION_QUAFF);
     buildAction(potion, actions);
     EXPECT_EQ(glbChooser->getChoice(), 2);
 
     // A letter acts without changing the remembered action.
     type("d");
-    EXPECT_TRUE(useItem(myAvatar, potion, 0));
+    EXPECT_TRUE(useItem(myAvatar, potion));
     EXPECT_EQ(glbLastItemAction, ACTION_QUAFF);
     std::vector<COMMAND> got = commands();
     ASSERT_EQ(got.size(), 2u);
@@ -262,7 +262,7 @@ TEST_F(MenusTest, ActionMenuRemembersTheChosenAction)
     buildAction(nullptr, actions);
     EXPECT_EQ(rows(), std::vector<std::string>{"Nothing to do with nothing."});
     pressKey(TCODK_ESCAPE);
-    EXPECT_FALSE(useItem(myAvatar, potion, 0));
+    EXPECT_FALSE(useItem(myAvatar, potion));
 }
 
 TEST_F(MenusTest, ExamineCursorStaysInTheView)
