@@ -117,18 +117,26 @@ askThrowDirection(int &dx, int &dy)
     return true;
 }
 
-// doThrow for an item the caller shows: its row is looked up once the direction is known.
+// Asks the direction and posts the throw: of the item with the id when `uid` is 0 or more,
+// its row looked up once the direction is known; else of inventory row `index` as given.
 bool
-throwItem(int uid)
+postThrow(int uid, int index)
 {
     int dx = 0, dy = 0;
     if (!askThrowDirection(dx, dy))
         return false;
-    int row = postableRow(uid);
-    if (row < 0)
+    if (uid >= 0)
+        index = postableRow(uid);
+    if (uid >= 0 && index < 0)
         return false;
-    ui_post(ACTION_THROW, dx, dy, row);
+    ui_post(ACTION_THROW, dx, dy, index);
     return true;
+}
+
+bool
+throwItem(const ITEM *item)
+{
+    return postThrow(item->getUID(), -1);
 }
 
 // Performs an item action the way the action menu does; true when the menu closes.
@@ -142,7 +150,7 @@ performItemAction(int action, ITEM *item)
         return true;
     }
     if (action == ACTION_THROW) {
-        throwItem(item->getUID());
+        throwItem(item);
         return true;
     }
     if (action == ACTION_EXAMINE)
@@ -212,7 +220,7 @@ inventoryMenu()
         if (action == ACTION_THROW) {
             glbLastItemIdx = row;
             glbChooserActive = false;
-            throwItem(item->getUID());
+            throwItem(item);
             return;
         }
         if (action != ACTION_NONE) {
@@ -303,11 +311,7 @@ awaitDirection(int &dx, int &dy)
 bool
 doThrow(int index)
 {
-    int dx = 0, dy = 0;
-    if (!askThrowDirection(dx, dy))
-        return false;
-    ui_post(ACTION_THROW, dx, dy, index);
-    return true;
+    return postThrow(-1, index);
 }
 
 bool

@@ -2,11 +2,13 @@
 
 #include "snapshot_seam.h"
 
+#include "defs/config.h"
 #include "defs/defrecords.h"
 #include "defs/gamedef.h"
 #include "sim/item.h"
 #include "sim/mob.h"
 #include "ui/defedit_ask.h"
+#include "ui/inventory.h"
 #include "ui/redraw.h"
 #include "world/map.h"
 
@@ -17,21 +19,7 @@ SEAMFEED::pollKey(TCOD_key_t &key)
 {
     if (!myEvents.empty() && myBeforeKey)
         myBeforeKey();
-    return CLOCKFEED::pollKey(key);
-}
-
-void
-SEAMFEED::flush()
-{
-    CLOCKFEED::flush();
-    std::string text;
-    for (int y = 0; y < myScreen->getHeight(); y++) {
-        for (int x = 0; x < myScreen->getWidth(); x++)
-            text += char(myScreen->getChar(x, y));
-        text += '\n';
-    }
-    if (myFrames.empty() || myFrames.back() != text)
-        myFrames.push_back(text);
+    return EDITORFEED::pollKey(key);
 }
 
 void
@@ -40,11 +28,13 @@ SEAMTEST::SetUp()
     UITEST::SetUp();
     publishRoom();
     mySeam.myFlushLimit = myFeed.myFlushLimit;
-    mySeam.myClock = &theTime;
     mySeam.myScreen = &myScreen;
     mySeam.myBeforeKey = [this] { renew(); };
     gfx_setWindow(&mySeam);
     ENGINE::setDirectAnswerer(defedit_askQuestion);
+    glbLastItemIdx = 0;
+    glbLastItemAction = 0;
+    glbConfig->myEasyMode = false;
     avatar();
 }
 

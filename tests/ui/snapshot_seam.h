@@ -5,6 +5,7 @@
 // a pointer into a snapshot across a redraw then reads freed memory, which AddressSanitizer
 // reports.
 
+#include "editor_fixture.h"
 #include "keys_fixture.h"
 
 #include <functional>
@@ -13,17 +14,14 @@
 
 class ITEM;
 
-// A key feed that calls myBeforeKey before it hands out each event, and keeps the text of
-// every distinct frame flushed.
-class SEAMFEED : public CLOCKFEED
+// A key feed that keeps the text of every distinct frame and calls myBeforeKey before it
+// hands out each event.
+class SEAMFEED : public EDITORFEED
 {
 public:
     bool pollKey(TCOD_key_t &key) override;
-    void flush() override;
 
     std::function<void()> myBeforeKey;
-    TCODConsole *myScreen = nullptr;
-    std::vector<std::string> myFrames;
 };
 
 class SEAMTEST : public UITEST

@@ -4,7 +4,6 @@
 
 #include "snapshot_seam.h"
 
-#include "defs/config.h"
 #include "defs/defrecords.h"
 #include "defs/gamedef.h"
 #include "defs/worldname.h"
@@ -61,6 +60,16 @@ neighbour(SEAMTEST &t)
     return fix_mob(t.hero()->getMap()->myRooms(0), 1, 1, MOB_NAMES(2));
 }
 
+// The price the question stores for the shopkeeper's or the avatar's item.
+int
+askedPrice(SEAMTEST &t, MOB *keeper, ITEM *item, void (*query)(COMMAND &))
+{
+    t.hero();
+    COMMAND command{ACTION_BUMP, 0, keeper->getUID(), item->getUID(), 0};
+    query(command);
+    return command.dw;
+}
+
 ENGINE::Question
 listQuestion()
 {
@@ -75,18 +84,20 @@ listQuestion()
     return q;
 }
 
+// The name of a case of a table, for the test's name.
+template <typename CASE>
+std::string
+caseName(const ::testing::TestParamInfo<CASE> &info)
+{
+    return info.param.name;
+}
+
 struct SEAMCASE
 {
     const char *name;
     const char *keys;
     void (*run)(SEAMTEST &t);
 };
-
-void
-PrintTo(const SEAMCASE &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const SEAMCASE theCases[] = {
     {"InventoryLetter", "<down>d",
@@ -243,19 +254,12 @@ const SEAMCASE theCases[] = {
          MOB *keeper = neighbour(t);
          ITEM *ware = ITEM::create(ITEM_GOLD, 1);
          keeper->addItem(ware);
-         t.hero();
-         COMMAND command{ACTION_BUMP, 0, keeper->getUID(), ware->getUID(), 0};
-         queryPurchasePrice(command);
-         EXPECT_EQ(command.dw, 12);
+         EXPECT_EQ(askedPrice(t, keeper, ware, queryPurchasePrice), 12);
      }},
     {"OfferPrice", "7<enter>",
      [](SEAMTEST &t) {
          MOB *keeper = neighbour(t);
-         ITEM *potion = packPotion(t);
-         t.hero();
-         COMMAND command{ACTION_BUMP, 0, keeper->getUID(), potion->getUID(), 0};
-         queryOfferPrice(command);
-         EXPECT_EQ(command.dw, 7);
+         EXPECT_EQ(askedPrice(t, keeper, packPotion(t), queryOfferPrice), 7);
      }},
     {"SpellList", "<down><up><enter>",
      [](SEAMTEST &t) {
@@ -281,17 +285,12 @@ const SEAMCASE theCases[] = {
      }},
 };
 
-class SnapshotSeamTest : public SEAMTEST, public ::testing::WithParamInterface<SEAMCASE>
+template <typename CASE>
+class SEAMTABLE : public SEAMTEST, public ::testing::WithParamInterface<CASE>
 {
-protected:
-    void SetUp() override
-    {
-        SEAMTEST::SetUp();
-        glbLastItemIdx = 0;
-        glbLastItemAction = 0;
-        glbConfig->myEasyMode = false;
-    }
 };
+
+using SnapshotSeamTest = SEAMTABLE<SEAMCASE>;
 
 TEST_P(SnapshotSeamTest, ScreenReadsOnlyLiveSnapshots)
 {
@@ -304,9 +303,7 @@ TEST_P(SnapshotSeamTest, ScreenReadsOnlyLiveSnapshots)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SnapshotSeamTest, ::testing::ValuesIn(theCases),
-                         [](const ::testing::TestParamInfo<SEAMCASE> &info) {
-                             return std::string(info.param.name);
-                         });
+                         caseName<SEAMCASE>);
 
 // The pack changes under the open inventory: from the first newer snapshot on, the gold
 // (row 0) or the potion (row 1) is gone. The command names the potion's row in the newest
@@ -321,12 +318,6 @@ struct PACKCASE
     int dz;
 };
 
-void
-PrintTo(const PACKCASE &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 const PACKCASE thePackCases[] = {
     {"DropMoved", "<down>d", false, ACTION_DROP, 0, 0},
     {"QuaffMoved", "<down><enter><down><down><enter>", false, ACTION_QUAFF, 0, 0},
@@ -336,16 +327,7 @@ const PACKCASE thePackCases[] = {
     {"ThrowGone", "<down>tl", true, ACTION_NONE, 0, 0},
 };
 
-class SnapshotSeamPackTest : public SEAMTEST, public ::testing::WithParamInterface<PACKCASE>
-{
-protected:
-    void SetUp() override
-    {
-        SEAMTEST::SetUp();
-        glbLastItemIdx = 0;
-        glbLastItemAction = 0;
-    }
-};
+using SnapshotSeamPackTest = SEAMTABLE<PACKCASE>;
 
 TEST_P(SnapshotSeamPackTest, CommandsNameTheItemInTheNewestSnapshot)
 {
@@ -377,8 +359,6 @@ TEST_P(SnapshotSeamPackTest, CommandsNameTheItemInTheNewestSnapshot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, SnapshotSeamPackTest, ::testing::ValuesIn(thePackCases),
-                         [](const ::testing::TestParamInfo<PACKCASE> &info) {
-                             return std::string(info.param.name);
-                         });
+                         caseName<PACKCASE>);
 
 } // namespace
