@@ -82,13 +82,6 @@ postsItemCommand(int action)
     }
 }
 
-void
-reportGone()
-{
-    msg_report("You no longer carry that.  ");
-    msg_newturn();
-}
-
 // The row a command names for the item: its row in the pack of the newest snapshot's avatar,
 // which is what the engine will look it up in; -1, with a message to the player, when the
 // avatar there no longer carries it.
@@ -99,7 +92,8 @@ postableRow(int uid)
     for (int i = 0; avatar && i < avatar->myInventory.entries(); i++)
         if (avatar->myInventory(i)->getUID() == uid)
             return i;
-    reportGone();
+    msg_report("You no longer carry that.  ");
+    msg_newturn();
     return -1;
 }
 
@@ -133,6 +127,7 @@ postThrow(int uid, int index)
     return true;
 }
 
+// The item's id is taken before the prompt's redraws.
 bool
 throwItem(const ITEM *item)
 {
