@@ -77,7 +77,6 @@ public:
     SNAPSHOTHOLD(const SNAPSHOTHOLD &) = delete;
     SNAPSHOTHOLD &operator=(const SNAPSHOTHOLD &) = delete;
 
-    MAP *map() const { return myMap; }
     // The level's avatar, null without a level or an avatar.
     MOB *avatar() const;
 
