@@ -201,15 +201,7 @@ def scenario_filelimit(session, args, tree):
     session.program = subprocess.Popen([args.program], cwd=tree.run, env=session.env,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                        text=True, preexec_fn=small_files)
-    session.window = None
-    deadline = time.monotonic() + 10
-    while session.window is None and time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--name", "^Orbelline$"], env=session.env,
-                               capture_output=True, text=True)
-        session.window = found.stdout.split()[0] if found.stdout.split() else None
-        time.sleep(0.05)
-    check(session.window is not None, "no window under the file-size limit")
-    session.run(["xdotool", "windowfocus", "--sync", session.window])
+    session.find_window()
     session.wait_for(MENU)
     session.keys("Up", "Up", "Return")  # Quit: settings, world file, saved game
     code = session.program.wait(20)
