@@ -4,9 +4,8 @@
 // stand-in of the durability tests.
 //
 // Shut-down writes each file atomically: the settings, then the world definitions, then the
-// saved game (when asked for and the avatar lives). glbEngine, when there is one, is told to
-// end a rest, then parked and stopped first, because its thread changes the definitions and
-// the level. The world
+// saved game (when asked for and the avatar lives). glbEngine, when there is one, is parked
+// and stopped first, because its thread changes the definitions and the level. The world
 // file goes before the saved game, which may name kinds defined in this session: a kill
 // between the two then leaves a world file that knows every kind.
 

@@ -104,13 +104,27 @@ TEST_F(SidePanelTest, DebugModeDrawsTheUnfoldedCubeCellByCell)
 
     // Face 0 on top, faces 3, 4, 2 and 5 in the band, face 1 below; the north rows first.
     static const char *const glyphs[] = {
-        "   edu",       "   cet",       "   ion",       "alldancaulab", "igagartioyri",
-        "torousnednth", "   auc",       "   tio",       "   ned",
+        "   edu",       //
+        "   cet",       //
+        "   ion",       //
+        "alldancaulab", //
+        "igagartioyri", //
+        "torousnednth", //
+        "   auc",       //
+        "   tio",       //
+        "   ned",       //
     };
     // The home face of the room in each cell; blanks are in the normal attribute.
     static const char *const faces[] = {
-        "   000",       "   040",       "   000",       "333444222555", "333404222555",
-        "333444222555", "   111",       "   111",       "   111",
+        "   000",       //
+        "   040",       //
+        "   000",       //
+        "333444222555", //
+        "333404222555", //
+        "333444222555", //
+        "   111",       //
+        "   111",       //
+        "   111",       //
     };
     for (int r = 0; r < 9; r++) {
         EXPECT_EQ(row(cubeRow + r), glyphs[r]) << "cube row " << r;

@@ -14,9 +14,9 @@ TEST(StartupDriverTest, OnlyAnUnaskedInvisibleDriverIsRefused)
         const char *asked; // SDL_VIDEODRIVER, null when unset
         bool refused;
     } cases[] = {
-        {"offscreen", nullptr, true}, {"dummy", nullptr, true},   {"offscreen", "", true},
+        {"offscreen", nullptr, true},      {"dummy", nullptr, true},  {"offscreen", "", true},
         {"offscreen", "offscreen", false}, {"dummy", "dummy", false}, {"x11", nullptr, false},
-        {"wayland", nullptr, false},  {"x11", "x11", false},      {nullptr, nullptr, false},
+        {"wayland", nullptr, false},       {"x11", "x11", false},     {nullptr, nullptr, false},
         {"offscreen2", nullptr, false},
     };
     for (const CASE &c : cases)
