@@ -14,9 +14,12 @@ namespace {
 // How long the engine may take to finish its queued commands before it is stopped anyway.
 constexpr int PARK_TIMEOUT_MS = 10000;
 
+// A rest would go on until it ended by itself; any queued command ends it, so the world is
+// saved as the player left it.
 void
 stopEngine()
 {
+    glbEngine->postCommand(COMMAND{ACTION_STOPREST});
     if (!glbEngine->park(nullptr, PARK_TIMEOUT_MS))
         fprintf(stderr, "The engine did not finish its commands; stopping it.\n");
     glbEngine->stop();

@@ -37,10 +37,11 @@ writeDiscoveries(PANEL *panel, const MAP *map)
 {
     write(panel, ATTR_WHITE2, "\nDiscoveries:\n");
     for (int face = 0; face < MAP::NUM_FACES; face++) {
+        // Solving a face sets its known letters to the word given, which may be an anagram
+        // of the hidden one: the panel shows what the player found, never the hidden word.
         const char *mark = map->mySolved[face] ? "*" : " ";
-        const char *letters = map->mySolved[face] ? map->myWords[face] : map->myKnownLetters[face];
         char line[MAP::WORD_LEN + 4];
-        snprintf(line, sizeof line, "%s%.*s%s\n", mark, MAP::WORD_LEN, letters,
+        snprintf(line, sizeof line, "%s%.*s%s\n", mark, MAP::WORD_LEN, map->myKnownLetters[face],
                  map->mySolved[face] ? "*" : "");
         write(panel, MAP::depthColor(face, false), line);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The side status panel: the avatar's depth and states, then per face the letters found so
-// far (the whole word between asterisks once solved), and in debug mode the unfolded cube.
+// far (once solved, the word the player gave, between asterisks), and in debug mode the
+// unfolded cube.
 
 class PANEL;
 class MAP;

@@ -20,6 +20,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -99,6 +100,16 @@ startup_checkFont(const char *path)
     return true;
 }
 
+// Without a display SDL falls back to a video driver that draws nowhere: the game would run
+// unseen. Only a player who named such a driver gets it.
+bool
+startup_showsNothing(const char *driver, const char *askedDriver)
+{
+    if (!driver || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0))
+        return false;
+    return !askedDriver || !*askedDriver;
+}
+
 bool
 startup_openConsole(bool fullScreen)
 {
@@ -107,6 +118,15 @@ startup_openConsole(bool fullScreen)
         TCODConsole::initRoot(80, 25, "Orbelline", fullScreen);
     } catch (const std::exception &error) {
         fprintf(stderr, "Cannot open the game's window: %s\n", error.what());
+        return false;
+    }
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (startup_showsNothing(driver, getenv("SDL_VIDEODRIVER"))) {
+        fprintf(stderr,
+                "Cannot open the game's window: no display was found (only SDL's \"%s\" video "
+                "driver started, which shows nothing).\n",
+                driver);
+        TCOD_quit();
         return false;
     }
     return true;

@@ -19,8 +19,12 @@ extern const char *const STARTUP_FONT;
 
 // False, after a message naming the file, when the font image cannot be read as a PNG.
 bool startup_checkFont(const char *path);
-// Opens the 80 x 25 root console; false, after a message, when no display can be opened.
+// Opens the 80 x 25 root console; false, after a message, when no display can be opened or
+// the window would be shown nowhere.
 bool startup_openConsole(bool fullScreen);
+// Whether SDL's video driver in use draws nowhere ("offscreen", "dummy") without the player
+// having asked for a driver (askedDriver: SDL_VIDEODRIVER, null when unset).
+bool startup_showsNothing(const char *driver, const char *askedDriver);
 // The screen objects: map view, message log, popup, panels and the two choosers.
 void startup_buildScreens();
 // The whole start-up up to the first level (the first options menu excepted); false, after

@@ -201,15 +201,7 @@ def scenario_filelimit(session, args, tree):
     session.program = subprocess.Popen([args.program], cwd=tree.run, env=session.env,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                        text=True, preexec_fn=small_files)
-    session.window = None
-    deadline = time.monotonic() + 10
-    while session.window is None and time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--name", "^Orbelline$"], env=session.env,
-                               capture_output=True, text=True)
-        session.window = found.stdout.split()[0] if found.stdout.split() else None
-        time.sleep(0.05)
-    check(session.window is not None, "no window under the file-size limit")
-    session.run(["xdotool", "windowfocus", "--sync", session.window])
+    session.find_window()
     session.wait_for(MENU)
     session.keys("Up", "Up", "Return")  # Quit: settings, world file, saved game
     code = session.program.wait(20)
@@ -244,6 +236,35 @@ def scenario_startchecks(session, args, tree):
     env["SDL_VIDEODRIVER"] = "x11"
     code, err = run(tree.run, env)
     check(code != 0 and "window" in err, f"no display: {code} {err!r}")
+
+
+def scenario_nodisplay(session, args, tree):
+    """Without a display and with no video driver asked for, start-up ends at once with the
+    window message instead of running unseen, and writes nothing."""
+    env = {k: v for k, v in session.env.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    before = tree_files(tree)
+    try:
+        result = subprocess.run([args.program], cwd=tree.run, env=env, capture_output=True,
+                                text=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        check(False, "without a display the game was still running after 10 s")
+    check(result.returncode == 1, f"no display: exit status {result.returncode}, not 1: "
+          + result.stderr)
+    check("Cannot open the game's window:" in result.stderr,
+          f"no display: the message is missing: {result.stderr!r}")
+    check(tree_files(tree) == before, "no display: files were written or changed")
+
+
+def tree_files(tree):
+    """Every file of the tree with its contents."""
+    files = {}
+    for folder, _, names in os.walk(tree.root):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, tree.root)] = f.read()
+    return files
 
 
 def settle(session, timeout=15):

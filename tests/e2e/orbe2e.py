@@ -219,20 +219,34 @@ class SESSION:
         """Starts the program and waits until its window exists and has the keyboard focus."""
         self.program = subprocess.Popen(argv, cwd=cwd, env=self.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
+        self.find_window(title, timeout)
+
+    def find_window(self, title="Orbelline", timeout=10):
+        """Waits for the running program's window and focuses it. The game first makes a
+        short-lived window of the same title, and a screenshot of a window being destroyed
+        can hang the X server: only a mapped window counts, the newest one, and the search
+        starts again when the window is gone before it takes the focus."""
         deadline = time.monotonic() + timeout
+        self.window = None
         while self.window is None:
             if self.program.poll() is not None:
                 raise E2EFAILURE(f"program ended early: {self.program.stderr.read().strip()}")
             if time.monotonic() > deadline:
                 raise E2EFAILURE(f"no window titled {title!r}")
-            found = subprocess.run(["xdotool", "search", "--name", f"^{title}$"],
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                    env=self.env, capture_output=True, text=True, timeout=timeout)
-            ids = found.stdout.split()
-            if ids:
-                self.window = ids[0]
+            ids = [int(i) for i in found.stdout.split()]
+            if not ids:
+                time.sleep(0.05)
+                continue
+            window = str(max(ids))
+            focused = subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env,
+                                     capture_output=True, text=True, timeout=timeout)
+            if focused.returncode == 0:
+                self.window = window
             else:
                 time.sleep(0.05)
-        self.run(["xdotool", "windowfocus", "--sync", self.window])
+        return self.window
 
     def screenshot(self):
         """The window's pixels as a binary PPM."""

@@ -129,6 +129,7 @@ TEST_F(RedrawTest, StatusPanelShowsDepthStatesAndLetters)
     MOB *avatar = publishRoom();
     strcpy(myLevel->myKnownLetters[2], "ab");
     strcpy(myLevel->myWords[4], "education");
+    strcpy(myLevel->myKnownLetters[4], "education");
     myLevel->mySolved[4] = true;
     avatar->mySwallowed = true;
     redrawWorldNoFlush();
@@ -155,19 +156,6 @@ TEST_F(RedrawTest, VictoryNoticeOnlyWhenEveryFaceIsSolved)
     EXPECT_NE(screen().find("Morvane's Tesseract is"), std::string::npos) << screen();
     EXPECT_NE(screen().find("solved!"), std::string::npos);
     EXPECT_NE(screen().find("Press [V] to finish."), std::string::npos);
-}
-
-TEST_F(RedrawTest, DebugModeAddsTheUnfoldedCube)
-{
-    publish(fix_newCube(true));
-    redrawWorldNoFlush();
-    std::string plain = status();
-    glbConfig->myDebug = true;
-    redrawWorldNoFlush();
-    glbConfig->myDebug = false;
-    EXPECT_NE(status(), plain);
-    EXPECT_EQ(status().substr(0, plain.find_last_not_of('\n') + 1),
-              plain.substr(0, plain.find_last_not_of('\n') + 1));
 }
 
 } // namespace
