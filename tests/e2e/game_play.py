@@ -340,6 +340,16 @@ def scenario_perf(session, args, tree):
     quit_game(session)
 
 
+def run_in_tree(scenario, args):
+    """Runs scenario(session, args, tree) in a new session and a fresh tree; returns the
+    test's exit status."""
+    tree = TREE(args.font)
+    try:
+        return orbe2e.run(lambda session, args: scenario(session, args, tree), args)
+    finally:
+        tree.remove()
+
+
 SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items()
              if name.startswith("scenario_")}
 
@@ -348,12 +358,7 @@ def main():
     parser = orbe2e.arguments(__doc__)
     parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
     args = orbe2e.parse(parser)
-    tree = TREE(args.font)
-    try:
-        return orbe2e.run(lambda session, args: SCENARIOS[args.scenario](session, args, tree),
-                          args)
-    finally:
-        tree.remove()
+    return run_in_tree(SCENARIOS[args.scenario], args)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -14,7 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orbe2e  # noqa: E402
 from orbe2e import check  # noqa: E402
-from game_play import BACK, TREE, quit_game, settle, start_game, text  # noqa: E402
+from game_play import BACK, quit_game, run_in_tree, settle, start_game, text  # noqa: E402
 
 WORD_LEN = 9
 NUM_FACES = 6
@@ -60,12 +60,7 @@ def scenario(session, args, tree):
 def main():
     parser = orbe2e.arguments(__doc__)
     parser.add_argument("--shot", help="where to write the PNG")
-    args = orbe2e.parse(parser)
-    tree = TREE(args.font)
-    try:
-        return orbe2e.run(lambda session, args: scenario(session, args, tree), args)
-    finally:
-        tree.remove()
+    return run_in_tree(scenario, orbe2e.parse(parser))
 
 
 if __name__ == "__main__":
