@@ -4,7 +4,7 @@
 # reader, then the Windows build of the libtcod-free modules with their unit tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh test
 
 jobs=$(nproc)
 # The long runs print what they did on lines of their own, which ctest keeps in its log.
@@ -12,6 +12,7 @@ report() {
   local log=$1/Testing/Temporary/LastTest.log
   [ -f "$log" ] || return 0
   grep -h '^durability: ' "$log" || true
+  grep -h '^memory: ' "$log" || true
   awk -v preset="$2" '/^soak: game / { games++; commands += $4; loads += $6 }
     END { if (games) printf "soak (%s): %d commands over %d games, %d saved games loaded\n",
       preset, commands, games, loads }' "$log"

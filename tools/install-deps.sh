@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need; does nothing when
-# every one is already there.
+# Installs the Debian packages that are missing; does nothing when every one is already there.
+#   tools/install-deps.sh play   what building and running the game needs (./play.sh)
+#   tools/install-deps.sh [test] that and everything the tests need (./test.sh, tools/fuzz.sh)
 set -euo pipefail
 
-packages=(
+play=(
   g++ cmake ninja-build pkgconf
   libtcod-dev libsdl2-dev
+)
+test=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xdotool imagemagick libx11-dev
+  python3 xvfb xdotool imagemagick libx11-dev
   g++-mingw-w64-x86-64-posix wine64
   clang-14 libclang-rt-14-dev
 )
+
+case ${1:-test} in
+play) packages=("${play[@]}") ;;
+test) packages=("${play[@]}" "${test[@]}") ;;
+*) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

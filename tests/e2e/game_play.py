@@ -314,12 +314,29 @@ def scenario_death(session, args, tree):
 
 
 def resident_mb(pid, field):
-    """A memory figure of /proc/PID/status in MB ("VmRSS", "RssAnon")."""
+    """A memory figure of /proc/PID/status in MB ("VmHWM", "RssAnon")."""
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return 0.0
+
+
+# The process's peak resident memory, and the game's own memory (its anonymous memory). Under
+# Xvfb the software OpenGL stack (Mesa's llvmpipe) alone maps some 60 MB of libraries, which
+# count in the first figure only.
+PEAK_LIMIT_MB = 150
+OWN_LIMIT_MB = 64
+
+
+def check_memory(pid):
+    """Prints both memory figures against their limits (test.sh repeats the lines)."""
+    peak = resident_mb(pid, "VmHWM")
+    own = resident_mb(pid, "RssAnon")
+    print(f"memory: peak resident {peak:.1f} MB (limit {PEAK_LIMIT_MB} MB)")
+    print(f"memory: the game's own (anonymous) {own:.1f} MB (limit {OWN_LIMIT_MB} MB)")
+    check(peak < PEAK_LIMIT_MB, f"the peak resident memory, {peak:.1f} MB, is over the limit")
+    check(own < OWN_LIMIT_MB, f"the game's own memory, {own:.1f} MB, is over the limit")
 
 
 def scenario_perf(session, args, tree):
@@ -339,28 +356,19 @@ def scenario_perf(session, args, tree):
     for key in ["h", "l", "j", "k"] * 10:
         session.keys(key, delay=10)
     settle(session)
-    total = resident_mb(session.program.pid, "VmRSS")
-    own = resident_mb(session.program.pid, "RssAnon")
     print(f"start-up to the first frame: at most {first_frame_ms:.0f} ms")
-    # Under Xvfb the software OpenGL stack (Mesa's llvmpipe) alone maps some 60 MB of
-    # libraries; the game's own memory is its anonymous memory.
-    print(f"resident memory while playing: {total:.1f} MB, of which the game's own {own:.1f} MB")
-    check(own < 100, f"the game's own memory, {own:.1f} MB, is over 100 MB")
+    check_memory(session.program.pid)
     quit_game(session)
 
 
-def scenario_screenshot(session, args, tree):
-    """A game in progress, saved as a PNG for the README (--shot PATH)."""
-    start_game(session, args, tree)
-    for key in ["l", "l", "j", "j", "l", "k", "h", "l", "l"]:
-        session.keys(key)
-        time.sleep(0.1)
-    # Let the coins settle.
-    time.sleep(3)
-    if args.shot:
-        subprocess.run(["import", "-silent", "-window", session.window, args.shot],
-                       env=session.env, check=True, timeout=10)
-    quit_game(session)
+def run_in_tree(scenario, args):
+    """Runs scenario(session, args, tree) in a new session and a fresh tree; returns the
+    test's exit status."""
+    tree = TREE(args.font)
+    try:
+        return orbe2e.run(lambda session, args: scenario(session, args, tree), args)
+    finally:
+        tree.remove()
 
 
 SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items()
@@ -370,14 +378,8 @@ SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items()
 def main():
     parser = orbe2e.arguments(__doc__)
     parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
-    parser.add_argument("--shot", help="where the screenshot scenario writes its PNG")
     args = orbe2e.parse(parser)
-    tree = TREE(args.font)
-    try:
-        return orbe2e.run(lambda session, args: SCENARIOS[args.scenario](session, args, tree),
-                          args)
-    finally:
-        tree.remove()
+    return run_in_tree(SCENARIOS[args.scenario], args)
 
 if __name__ == "__main__":
     sys.exit(main())
