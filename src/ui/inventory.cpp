@@ -310,10 +310,10 @@ doThrow(int index)
 }
 
 bool
-doCast()
+doCast(SPELL_NAMES spell)
 {
     int dx = 0, dy = 0;
-    if (GAMEDEF::spelldef(SPELL_DISARMLEVEL)->needsdir) {
+    if (GAMEDEF::spelldef(spell)->needsdir) {
         msg_report("Cast in which direction?  ");
         if (!awaitDirection(dx, dy)) {
             reportCancel();
@@ -322,7 +322,7 @@ doCast()
         msg_report(rand_dirtoname(dx, dy));
         msg_newturn();
     }
-    glbLastSpell = SPELL_DISARMLEVEL;
-    ui_post(ACTION_CAST, dx, dy, SPELL_DISARMLEVEL);
+    glbLastSpell = spell;
+    ui_post(ACTION_CAST, dx, dy, spell);
     return true;
 }

@@ -33,5 +33,5 @@ bool awaitDirection(int &dx, int &dy);
 // Asks the direction and throws the item at inventory row `index` of the live level; true
 // when posted.
 bool doThrow(int index);
-// Casts spell 1, asking a direction when the spell needs one; true when posted.
-bool doCast();
+// Casts the spell, asking a direction when it needs one; true when posted.
+bool doCast(SPELL_NAMES spell = SPELL_DISARMLEVEL);

@@ -2,10 +2,8 @@
 
 #include "ui/spare.h"
 
-#include "core/rand.h"
 #include "defs/gamedef.h"
 #include "sim/mob.h"
-#include "sim/msg.h"
 #include "ui/inventory.h"
 #include "world/map.h"
 
@@ -50,18 +48,5 @@ zapMenu()
 void
 castSpell(MOB *, SPELL_NAMES spell)
 {
-    int dx = 0, dy = 0;
-    if (GAMEDEF::spelldef(spell)->needsdir) {
-        msg_report("Cast in which direction?  ");
-        if (!awaitDirection(dx, dy)) {
-            msg_report("Cancelled.  ");
-            msg_newturn();
-            return;
-        }
-        msg_report(rand_dirtoname(dx, dy));
-        msg_newturn();
-    }
-    glbLastSpell = spell;
-    if (glbEngine)
-        glbEngine->postCommand(COMMAND{ACTION_CAST, dx, dy, spell, 0});
+    doCast(spell);
 }
