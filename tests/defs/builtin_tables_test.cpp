@@ -382,6 +382,14 @@ record(int idx)
     return *ACCESS(idx);
 }
 
+// The rows of a kind of the definition database, against its field table.
+template <typename T, T *(*ACCESS)(int)>
+void
+expectKind(const char *kind, const char *text, int count)
+{
+    expectRows(kind, text, def_fields<T>(), count, &record<T, ACCESS>);
+}
+
 template <typename T, const T *TABLEROWS>
 const T &
 vocabulary(int idx)
@@ -421,32 +429,23 @@ TEST(BuiltinTablesTest, AStartWithoutAWorldFileHoldsExactlyTheBuiltInRows)
 
     // Only the copies change: a later start restores the rows.
     GAMEDEF::load(tree.path("no-such-world.def").c_str());
-    expectRows("mob", mob_table, def_fields<MOB_DEF>(), GAMEDEF::getNumMob(),
-               &record<MOB_DEF, GAMEDEF::mobdef>);
-    expectRows("item", item_table, def_fields<ITEM_DEF>(), GAMEDEF::getNumItem(),
-               &record<ITEM_DEF, GAMEDEF::itemdef>);
-    expectRows("tile", tile_table, def_fields<TILE_DEF>(), GAMEDEF::getNumTile(),
-               &record<TILE_DEF, GAMEDEF::tiledef>);
-    expectRows("attr", attr_table, def_fields<ATTR_DEF>(), GAMEDEF::getNumAttr(),
-               &record<ATTR_DEF, GAMEDEF::attrdef>);
-    expectRows("attack", attack_table, def_fields<ATTACK_DEF>(), GAMEDEF::getNumAttack(),
-               &record<ATTACK_DEF, GAMEDEF::attackdef>);
-    expectRows("spell", spell_table, def_fields<SPELL_DEF>(), GAMEDEF::getNumSpell(),
-               &record<SPELL_DEF, GAMEDEF::spelldef>);
-    expectRows("itemclass", itemclass_table, def_fields<ITEMCLASS_DEF>(),
-               GAMEDEF::getNumItemclass(), &record<ITEMCLASS_DEF, GAMEDEF::itemclassdef>);
-    expectRows("effect", effect_table, def_fields<EFFECT_DEF>(), GAMEDEF::getNumEffect(),
-               &record<EFFECT_DEF, GAMEDEF::effectdef>);
-    expectRows("armourslot", armourslot_table, def_fields<ARMOURSLOT_DEF>(),
-               GAMEDEF::getNumArmourslot(), &record<ARMOURSLOT_DEF, GAMEDEF::armourslotdef>);
-    expectRows("potion", potion_table, def_fields<POTION_DEF>(), GAMEDEF::getNumPotion(),
-               &record<POTION_DEF, GAMEDEF::potiondef>);
-    expectRows("element", element_table, def_fields<ELEMENT_DEF>(), GAMEDEF::getNumElement(),
-               &record<ELEMENT_DEF, GAMEDEF::elementdef>);
-    expectRows("level", level_table, def_fields<LEVEL_DEF>(), GAMEDEF::getNumLevel(),
-               &record<LEVEL_DEF, GAMEDEF::leveldef>);
-    expectRows("gamerules", gamerules_table, def_fields<GAMERULES_DEF>(),
-               GAMEDEF::getNumGameRules(), &record<GAMERULES_DEF, GAMEDEF::gamerulesdef>);
+    expectKind<MOB_DEF, GAMEDEF::mobdef>("mob", mob_table, GAMEDEF::getNumMob());
+    expectKind<ITEM_DEF, GAMEDEF::itemdef>("item", item_table, GAMEDEF::getNumItem());
+    expectKind<TILE_DEF, GAMEDEF::tiledef>("tile", tile_table, GAMEDEF::getNumTile());
+    expectKind<ATTR_DEF, GAMEDEF::attrdef>("attr", attr_table, GAMEDEF::getNumAttr());
+    expectKind<ATTACK_DEF, GAMEDEF::attackdef>("attack", attack_table, GAMEDEF::getNumAttack());
+    expectKind<SPELL_DEF, GAMEDEF::spelldef>("spell", spell_table, GAMEDEF::getNumSpell());
+    expectKind<ITEMCLASS_DEF, GAMEDEF::itemclassdef>("itemclass", itemclass_table,
+                                                     GAMEDEF::getNumItemclass());
+    expectKind<EFFECT_DEF, GAMEDEF::effectdef>("effect", effect_table, GAMEDEF::getNumEffect());
+    expectKind<ARMOURSLOT_DEF, GAMEDEF::armourslotdef>("armourslot", armourslot_table,
+                                                       GAMEDEF::getNumArmourslot());
+    expectKind<POTION_DEF, GAMEDEF::potiondef>("potion", potion_table, GAMEDEF::getNumPotion());
+    expectKind<ELEMENT_DEF, GAMEDEF::elementdef>("element", element_table,
+                                                 GAMEDEF::getNumElement());
+    expectKind<LEVEL_DEF, GAMEDEF::leveldef>("level", level_table, GAMEDEF::getNumLevel());
+    expectKind<GAMERULES_DEF, GAMEDEF::gamerulesdef>("gamerules", gamerules_table,
+                                                     GAMEDEF::getNumGameRules());
 }
 
 TEST(BuiltinTablesTest, TheVocabularyTablesHoldTheirRows)
