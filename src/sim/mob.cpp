@@ -124,6 +124,8 @@ void
 MOB::clearAllPos()
 {
     myPos = myMeditatePos = myTarget = myHome = POS();
+    // Standing nowhere, it is inside no one: the avatar leaves a level by the stairs this way.
+    mySwallowed = false;
 }
 
 void

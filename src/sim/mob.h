@@ -49,6 +49,7 @@ public:
     // into the source level.
     MOB *copy() const;
     void setMap(MAP *map);
+    // Every position invalid, no square's list touched, and no longer swallowed.
     void clearAllPos();
     void setPos(POS pos);
 

@@ -12,6 +12,9 @@ bool
 MOB::actionClimb()
 {
     stopRunning();
+    // No stairs inside another creature.
+    if (mySwallowed)
+        return false;
     MAP *map = getMap();
     int depth = map->myDepth;
     TILE_NAMES tile = myPos.tile();

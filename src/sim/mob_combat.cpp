@@ -122,6 +122,8 @@ MOB::actionMelee(int dx, int dy)
             msg_format("%S <steal> %O.", this, loot);
             myFleeCount += 30;
             victim->removeItem(loot, true);
+            // The victim wore it, not the thief.
+            loot->setEquipped(false);
             addItem(loot);
         }
     }

@@ -193,10 +193,10 @@ MOB::kill(MOB *killer)
     if (killer) {
         if (killer->isVisibleToAvatar())
             msg_format("%S <kill> %O!", killer, this);
-        killer->mySwallowed = false;
     } else {
         formatAndReport("%S <be> killed!");
     }
+    // Only the prey of this creature comes out: a swallowed killer of anyone else stays inside.
     mob_freeSwallowed(this);
 
     if (!isAvatar())

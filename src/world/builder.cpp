@@ -60,15 +60,20 @@ BUILDER::buildFace()
     clear(0, 0, myW, myH, '#');
     clear(3, 3, myW - 6, myH - 6, '.');
     int a = myH / 2, b = myW / 2;
-    for (int i = -1; i <= 1; i++) {
-        set(2, a + i, '+');
-        set(1, a + i, ' ');
-        set(myW - 3, a + i, '+');
-        set(myW - 2, a + i, ' ');
-        set(b + i, 2, '+');
-        set(b + i, 1, ' ');
-        set(b + i, myH - 3, '+');
-        set(b + i, myH - 2, ' ');
+    // Side by side, west, east, north, south, each its proto-portals and then the blanks
+    // beyond: on grids too small to keep the openings apart, later writes win.
+    const struct
+    {
+        int x, y, outX, outY, dx, dy;
+    } sides[] = {{2, a, 1, a, 0, 1},
+                 {myW - 3, a, myW - 2, a, 0, 1},
+                 {b, 2, b, 1, 1, 0},
+                 {b, myH - 3, b, myH - 2, 1, 0}};
+    for (const auto &side : sides) {
+        for (int i = -1; i <= 1; i++)
+            set(side.x + i * side.dx, side.y + i * side.dy, '+');
+        for (int i = -1; i <= 1; i++)
+            set(side.outX + i * side.dx, side.outY + i * side.dy, ' ');
     }
     set(b, a, 'X');
     dressLevel();

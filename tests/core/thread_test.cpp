@@ -82,13 +82,109 @@ TEST(ThreadTest, RecursiveLockAcrossTwoThreads)
     EXPECT_TRUE(otherTakes());
 }
 
-TEST(ThreadTest, ConditionWakesOneWaiterAndLostTriggersAreHarmless)
+namespace {
+
+// Waiters that count themselves in under the lock and then wait exactly once: once the count
+// is seen under the lock, each of them is asleep in wait.
+struct WAITERS
 {
-    GATE gate;
-    gate.myCond.trigger(); // nobody waits: lost
-    auto waiter = std::async(std::launch::async, [&gate] { gate.pass(); });
-    gate.open();
-    orb_onOwnThread([&waiter] { waiter.get(); });
+    LOCK myLock;
+    CONDITION myCond;
+    int myWaiting = 0;
+    std::atomic<int> myWoken{0};
+    std::vector<std::thread> myThreads;
+
+    void add(int n)
+    {
+        for (int i = 0; i < n; i++) {
+            myThreads.emplace_back([this] {
+                AUTOLOCK hold(myLock);
+                myWaiting++;
+                myCond.wait(myLock);
+                myWoken++;
+            });
+        }
+    }
+    void awaitAsleep(int n)
+    {
+        orb_onOwnThread([this, n] {
+            for (;;) {
+                AUTOLOCK hold(myLock);
+                if (myWaiting == n)
+                    return;
+            }
+        });
+    }
+    void trigger()
+    {
+        AUTOLOCK hold(myLock);
+        myCond.trigger();
+    }
+    void awaitWoken(int n)
+    {
+        orb_onOwnThread([this, n] {
+            while (myWoken.load() < n)
+                std::this_thread::yield();
+        });
+    }
+    void join()
+    {
+        orb_onOwnThread([this] {
+            for (std::thread &t : myThreads)
+                t.join();
+        });
+    }
+};
+
+// A woken waiter needs far less than this to count itself; a waiter still asleep after it
+// was not woken.
+constexpr std::chrono::milliseconds THREAD_SETTLE{200};
+
+} // namespace
+
+TEST(ThreadTest, ATriggerWithNobodyWaitingIsLost)
+{
+    WAITERS w;
+    w.trigger();
+    w.trigger();
+    w.add(1);
+    w.awaitAsleep(1);
+    std::this_thread::sleep_for(THREAD_SETTLE);
+    EXPECT_EQ(w.myWoken.load(), 0);
+    // Only a trigger after it began to wait wakes it.
+    w.trigger();
+    w.awaitWoken(1);
+    w.join();
+}
+
+TEST(ThreadTest, ATriggerWakesOneOfSeveralWaiters)
+{
+    WAITERS w;
+    w.add(3);
+    w.awaitAsleep(3);
+    for (int n = 1; n <= 3; n++) {
+        SCOPED_TRACE(n);
+        w.trigger();
+        w.awaitWoken(n);
+        std::this_thread::sleep_for(THREAD_SETTLE);
+        EXPECT_EQ(w.myWoken.load(), n);
+    }
+    w.join();
+}
+
+// Each round triggers as soon as the waiters have left the lock, mostly before they sleep;
+// a lost wake-up would hang the round.
+TEST(ThreadTest, EveryTriggerAfterTheCountReachesAWaiter)
+{
+    for (int round = 0; round < 200; round++) {
+        WAITERS w;
+        w.add(2);
+        w.awaitAsleep(2);
+        w.trigger();
+        w.trigger();
+        w.join();
+        EXPECT_EQ(w.myWoken.load(), 2);
+    }
 }
 
 TEST(ThreadTest, StartReusesTheWorkerThread)

@@ -285,6 +285,47 @@ TEST_F(ActionMoveTest, ABreederDividesOntoTheSquareItLeft)
     EXPECT_EQ(map->getNumMobs(), 3);
 }
 
+TEST_F(ActionMoveTest, BreedingIsHeldBackInAVillageAndAboveFiftyOfAKind)
+{
+    struct CASE
+    {
+        const char *what;
+        int others; // more of the kind counted on the level
+        bool village, avatarDead;
+        bool births;
+    };
+    const CASE cases[] = {
+        {"alone", 0, false, false, true},
+        {"fifty of its kind", 49, false, false, true},
+        {"fifty-one of its kind", 50, false, false, false},
+        {"the avatar in a village", 0, true, false, false},
+        {"the avatar dead", 0, false, true, false},
+    };
+    static int clock = 500000;
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshLevel();
+        ROOM *r = room({"########", "#@.....#", "########"});
+        if (c.village)
+            r->myType = ROOMTYPE_VILLAGE;
+        if (c.avatarDead)
+            avatar->myHP = 0;
+        MOB_NAMES kind = newMobKind(5);
+        mobdef(kind)->breeder = true;
+        MOB *breeder = monster(r, 3, 1, kind);
+        map->myMobCount.indexAnywhere(kind) += c.others;
+        clock += 1000;
+        spd_settime(clock);
+        // A birth comes 1 in 3 * count + 3 steps: thousands of steps all but settle it.
+        for (int steps = 0; map->getNumMobs() == 2 && steps < 4000; steps++) {
+            int dx = breeder->getPos().x() == 6 ? -1 : 1;
+            ASSERT_TRUE(breeder->actionWalk(dx, 0));
+        }
+        EXPECT_EQ(map->getNumMobs(), c.births ? 3 : 2);
+        map->myMobCount(kind) -= c.others;
+    }
+}
+
 TEST_F(ActionMoveTest, TheAvatarSetsOffATrap)
 {
     ROOM *r = room({"#####", "#@..#", "#####"});

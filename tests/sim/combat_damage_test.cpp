@@ -245,6 +245,39 @@ TEST_F(DamageTest, AKillDropsGoldAndThePackButNotTheStatuses)
     EXPECT_EQ(statuses, 0);
 }
 
+TEST_F(DamageTest, AKillIsReportedOnlyWhenTheKillerIsTheAvatarOrInView)
+{
+    struct CASE
+    {
+        const char *what;
+        bool byAvatar, byMonster, killerInView, victimInView;
+        const char *text; // null: nothing reported
+    };
+    const CASE cases[] = {
+        {"the avatar out of its own view", true, false, false, true, "You kill an orc!"},
+        {"a monster in view", false, true, true, false, "An orc kills an orc!"},
+        {"a monster out of view", false, true, false, true, nullptr},
+        {"no killer, in view", false, false, false, true, "An orc is killed!"},
+        {"no killer, out of view", false, false, false, false, nullptr},
+    };
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshLevel();
+        r = room({"#######", "#@....#", "#.....#", "#######"});
+        MOB *killer = c.byAvatar ? avatar : c.byMonster ? monster(r, 5, 2, newMobKind(5)) : nullptr;
+        MOB *victim = monster(r, 3, 1, newMobKind(5));
+        r->setFlag(c.byAvatar ? 1 : 5, c.byAvatar ? 1 : 2, MAPFLAG_FOV, c.killerInView);
+        r->setFlag(3, 1, MAPFLAG_FOV, c.victimInView);
+        clearLog();
+        victim->kill(killer);
+        EXPECT_EQ(victim->getHP(), 0);
+        if (c.text)
+            EXPECT_NE(log().find(c.text), std::string::npos) << log();
+        else
+            EXPECT_EQ(log(), "");
+    }
+}
+
 TEST_F(DamageTest, TheDeadAreNotKilledAgain)
 {
     MOB_NAMES kind = newMobKind(5);

@@ -233,6 +233,23 @@ TEST_F(MobTest, TheSixteenthItemIsDropped)
               std::string::npos);
 }
 
+// The overflow goes before the monster chooses: it never wields what it has just dropped.
+TEST_F(MobTest, AMonsterChoosesAmongWhatItKeepsAfterTheOverflow)
+{
+    MOB *mob = monster(MOB_ONE, 4, 2);
+    ITEM *dagger = kindItem(ITEMCLASS_WEAPON, 1);
+    mob->addItem(dagger);
+    for (int i = 1; i < MOB_MAXPACK; i++)
+        mob->addItem(kindItem(ITEMCLASS_MISC));
+    ASSERT_EQ(mob->lookupWeapon(), dagger);
+
+    ITEM *sword = kindItem(ITEMCLASS_WEAPON, 5);
+    mob->addItem(sword);
+    EXPECT_EQ(mob->getPos().item(), sword);
+    EXPECT_FALSE(sword->isEquipped());
+    EXPECT_EQ(mob->lookupWeapon(), dagger);
+}
+
 TEST_F(MobTest, TheAvatarDropsOntoItsSquareToo)
 {
     for (int i = 0; i <= MOB_MAXPACK; i++)

@@ -55,7 +55,8 @@ question_loadPrompts()
                                           {"attack_bonustohit", "ATTACKNAME"},
                                           {"edit_effect", nullptr},
                                           {"edit_element", nullptr},
-                                          {"choose_element", nullptr}};
+                                          {"choose_element", nullptr},
+                                          {"level_type", "DEPTH"}};
     std::ostringstream entries;
     for (const auto &key : keys) {
         entries << "query::" << key[0] << "\n    " << key[0];

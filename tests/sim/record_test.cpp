@@ -331,6 +331,143 @@ TEST_F(MobRecordTest, CreatureRecordRoundTrip)
     EXPECT_EQ(back->myCollisionTarget, nullptr);
 }
 
+// The fields of the creature record after the name, by offset from the end of the name.
+struct MOB_INTFIELD
+{
+    int offset;
+    int MOB::*member;
+};
+const MOB_INTFIELD theMobInts[] = {
+    {65, &MOB::myLevel},
+    {69, &MOB::myHP},
+    {73, &MOB::myMP},
+    {77, &MOB::myFood},
+    {81, &MOB::myAIDirection},
+    {85, &MOB::myFleeCount},
+    {89, &MOB::myTicksSinceHurt},
+    {93, &MOB::myCountdown},
+    {97, &MOB::myDeathCount},
+    {101, &MOB::myUID},
+    {105, &MOB::mySearchRadius},
+    {109, &MOB::myReserved4},
+    {113, &MOB::myReserved3},
+    {117, &MOB::myRangeRecharge},
+    {121, &MOB::myRunAngle},
+    {125, &MOB::myRunSteps},
+};
+struct MOB_POSFIELD
+{
+    int offset;
+    POS MOB::*member;
+};
+const MOB_POSFIELD theMobPositions[] = {
+    {0, &MOB::myPos}, {16, &MOB::myMeditatePos}, {32, &MOB::myTarget}, {48, &MOB::myHome}};
+// The flags, bytes but for swallowed and angry, which are ints.
+struct MOB_FLAGFIELD
+{
+    int offset;
+    bool &(*flag)(MOB &);
+};
+const MOB_FLAGFIELD theMobFlags[] = {
+    {64, [](MOB &m) -> bool & { return m.myResting; }},
+    {129, [](MOB &m) -> bool & { return m.mySwallowed; }},
+    {133, [](MOB &m) -> bool & { return m.myAngry; }},
+    {137, [](MOB &m) -> bool & { return m.myReacted; }},
+    {138, [](MOB &m) -> bool & { return m.myReserved1; }},
+    {139, [](MOB &m) -> bool & { return m.myWitnessedDeath; }},
+    {140, [](MOB &m) -> bool & { return m.myReserved2; }},
+    {141, [](MOB &m) -> bool & { return m.myHeardYell[0]; }},
+    {142, [](MOB &m) -> bool & { return m.myHeardYellInRoom[0]; }},
+    {147, [](MOB &m) -> bool & { return m.myHeardYell[3]; }},
+    {148, [](MOB &m) -> bool & { return m.myHeardYellInRoom[3]; }},
+    {159, [](MOB &m) -> bool & { return m.myHeardYell[9]; }},
+    {160, [](MOB &m) -> bool & { return m.myHeardYellInRoom[9]; }},
+};
+
+TEST_F(MobRecordTest, EveryNumberLiesAtItsOffsetAndComesBack)
+{
+    MOBPTR mob(MOB::create(MOB_TWO));
+    mob->myName.strcpy("Rex");
+    // Every int holds 1000 plus its offset, so no two fields hold the same value; the angles
+    // must lie in 0..3 and differ from each other.
+    for (const MOB_INTFIELD &f : theMobInts)
+        (*mob).*f.member = 1000 + f.offset;
+    for (int i = 0; i < 4; i++) {
+        POS &p = (*mob).*theMobPositions[i].member;
+        int at = theMobPositions[i].offset;
+        p.myX = 1000 + at;
+        p.myY = 1004 + at;
+        p.myAngle = i;
+        p.myRoomId = 1012 + at;
+    }
+    ITEMPTR sample = sampleItem();
+    // A carried item lies on no square.
+    sample->clearAllPos();
+    std::string itemBytes = sim_record(*sample);
+    mob->myInventory.append(sample.release());
+
+    std::string bytes = sim_record(*mob);
+    EXPECT_EQ(getInt(bytes, 0), MOB_TWO);
+    const int nameBytes = getInt(bytes, 4);
+    ASSERT_GE(nameBytes, 3);
+    EXPECT_EQ(bytes.substr(8, 3), "Rex");
+    const size_t fixed = 8 + nameBytes;
+    ASSERT_EQ(bytes.size(), fixed + 165 + itemBytes.size());
+    for (const MOB_INTFIELD &f : theMobInts) {
+        SCOPED_TRACE(f.offset);
+        EXPECT_EQ(getInt(bytes, fixed + f.offset), 1000 + f.offset);
+    }
+    for (int i = 0; i < 4; i++) {
+        int at = theMobPositions[i].offset;
+        SCOPED_TRACE(at);
+        EXPECT_EQ(getInt(bytes, fixed + at), 1000 + at);
+        EXPECT_EQ(getInt(bytes, fixed + at + 4), 1004 + at);
+        EXPECT_EQ(getInt(bytes, fixed + at + 8), i);
+        EXPECT_EQ(getInt(bytes, fixed + at + 12), 1012 + at);
+    }
+    EXPECT_EQ(getInt(bytes, fixed + 161), 1);
+    EXPECT_EQ(bytes.substr(fixed + 165), itemBytes);
+
+    MOBPTR back = loadMob(bytes);
+    ASSERT_TRUE(back);
+    for (const MOB_INTFIELD &f : theMobInts)
+        EXPECT_EQ((*back).*f.member, 1000 + f.offset) << f.offset;
+    for (const MOB_POSFIELD &f : theMobPositions) {
+        const POS &p = (*back).*f.member;
+        EXPECT_EQ(p.x(), 1000 + f.offset);
+        EXPECT_EQ(p.y(), 1004 + f.offset);
+        EXPECT_EQ(p.roomId(), 1012 + f.offset);
+    }
+    EXPECT_EQ(back->myInventory.entries(), 1);
+}
+
+TEST_F(MobRecordTest, EachFlagLiesAtItsOffsetAndComesBackAlone)
+{
+    for (const MOB_FLAGFIELD &f : theMobFlags) {
+        SCOPED_TRACE(f.offset);
+        std::unique_ptr<MOB> mob(MOB::create(MOB_ONE));
+        f.flag(*mob) = true;
+        std::string bytes = sim_record(*mob);
+        const size_t fixed = 8;
+        for (const MOB_FLAGFIELD &g : theMobFlags) {
+            bool wide = g.offset == 129 || g.offset == 133;
+            int value = wide ? getInt(bytes, fixed + g.offset) : bytes[fixed + g.offset];
+            EXPECT_EQ(value, g.offset == f.offset ? 1 : 0) << "at " << g.offset;
+        }
+        // The yell bytes that the table leaves out stay clear too.
+        for (int at = 141; at < 161; at++) {
+            if (at != f.offset) {
+                EXPECT_EQ(bytes[fixed + at], 0) << "at " << at;
+            }
+        }
+
+        MOBPTR back = loadMob(bytes);
+        ASSERT_TRUE(back);
+        for (const MOB_FLAGFIELD &g : theMobFlags)
+            EXPECT_EQ(g.flag(*back), g.offset == f.offset) << "at " << g.offset;
+    }
+}
+
 TEST_F(MobRecordTest, AnUnnamedCreatureStoresAZeroLengthName)
 {
     std::unique_ptr<MOB> mob(MOB::create(MOB_ONE));

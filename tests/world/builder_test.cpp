@@ -77,6 +77,25 @@ TEST_F(BuilderTest, NineByNine)
     EXPECT_EQ(carve(9, 9), face9);
 }
 
+// Where the openings of a small grid overlap, the sides are written in turn (west, east,
+// north, south), each its proto-portals and then the blanks beyond.
+TEST_F(BuilderTest, SmallFacesWriteTheOpeningsSideBySide)
+{
+    glbConfig->myDebug = true;
+    const struct
+    {
+        int w, h;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {3, 3, {"+++", " X ", "+++"}},
+        {5, 5, {"#####", "#   #", "#+X+#", "#   #", "#####"}},
+        {7, 6, {"#######", "##   ##", "# +++ #", "# +X+ #", "#     #", "#######"}},
+        {5, 8, {"#####", "#   #", "#+++#", "# + #", "# X #", "#+++#", "#   #", "#####"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(carve(c.w, c.h), c.rows) << c.w << " x " << c.h;
+}
+
 TEST_F(BuilderTest, StrideSeparatesRows)
 {
     glbConfig->myDebug = true;
