@@ -3,10 +3,12 @@
 #include "defs/gamedef.h"
 
 #include "support/tmptree.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -466,4 +468,138 @@ TEST(DeffileTest, ReferencesOutsideTheirListsAreReset)
          at = report.find("reset to", at + 1))
         resets++;
     EXPECT_EQ(resets, 15);
+}
+
+TEST(DeffileTest, AFileThatExistsButCannotBeReadIsReportedAndLeftAlone)
+{
+    TMPTREE tree;
+    tree.mkdir("save/folder.txt");
+    std::filesystem::create_symlink("loop.txt", tree.path("save/loop.txt"));
+    const std::pair<const char *, const char *> cases[] = {
+        {"../save/folder.txt", "the world file \"../save/folder.txt\" is a folder"},
+        {"../save/loop.txt",
+         "the world file \"../save/loop.txt\" cannot be read (Too many levels of symbolic links)"},
+    };
+    for (const auto &[path, message] : cases) {
+        SCOPED_TRACE(path);
+        GAMEDEF::reset(false);
+        testing::internal::CaptureStderr();
+        BUF error = GAMEDEF::load(path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_STREQ(error.buffer(), message);
+        EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
+        EXPECT_FALSE(tree.exists(std::string(path + 3) + ".bad"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(tree.path("save/folder.txt")));
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.path("save/loop.txt")));
+    // Only a missing file is no world file.
+    EXPECT_FALSE(GAMEDEF::load("../save/none.txt").isstring());
+}
+
+TEST(DeffileTest, AFileRefusedWholeIsSetAsideAndTheBuiltInsServe)
+{
+    TMPTREE tree;
+    std::string huge;
+    while ((int)huge.size() <= DEF_MAXFILESIZE)
+        huge += "MOB { } ";
+    std::string keywords;
+    for (int i = 0; i <= DEF_MAXRECORDS; i++)
+        keywords += "ITEM ";
+    struct SETASIDE
+    {
+        const char *what;
+        std::function<void(const std::string &)> make;
+        const char *reason;
+    };
+    const SETASIDE cases[] = {
+        {"over the size limit", [&](const std::string &p) { tree.write(p, huge); },
+         "is larger than 8388608 bytes"},
+        {"too many records of a kind", [&](const std::string &p) { tree.write(p, keywords); },
+         "holds more than 10000 ITEM records"},
+        {"/dev/zero",
+         [&](const std::string &p) { std::filesystem::create_symlink("/dev/zero", tree.path(p)); },
+         "is larger than 8388608 bytes"},
+        {"/dev/urandom",
+         [&](const std::string &p) {
+             std::filesystem::create_symlink("/dev/urandom", tree.path(p));
+         },
+         "is larger than 8388608 bytes"},
+    };
+    tree.mkdir("save");
+    for (const SETASIDE &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make("save/w.txt");
+        GAMEDEF::reset(false);
+        testing::internal::CaptureStderr();
+        BUF error = orb_onOwnThread([] { return GAMEDEF::load("../save/w.txt"); }, 60);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(error.isstring()) << error.buffer();
+        EXPECT_EQ(err, std::string("orbelline: the world file \"../save/w.txt\" ") + c.reason +
+                           "; kept as \"../save/w.txt.bad\", using the built-in definitions\n");
+        EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
+        EXPECT_EQ(GAMEDEF::getNumItem(), NUM_BUILTIN_ITEMS);
+        EXPECT_FALSE(tree.exists("save/w.txt"));
+        EXPECT_TRUE(std::filesystem::is_symlink(tree.path("save/w.txt.bad")) ||
+                    tree.read("save/w.txt.bad").size() > 0);
+        std::filesystem::remove(tree.path("save/w.txt.bad"));
+    }
+    // A file of exactly the bound of records is read.
+    keywords.resize(keywords.size() - 5);
+    loadFromString(tree, keywords);
+    EXPECT_EQ(GAMEDEF::getNumItem(), DEF_MAXRECORDS);
+}
+
+TEST(DeffileTest, ARepairedFileIsKeptAsReadBesideTheFileWritten)
+{
+    TMPTREE tree;
+    GAMEDEF::reset(true);
+    std::string full = saveToString(tree);
+    const std::pair<const char *, std::string> repaired[] = {
+        {"a reference reset", "MOB { attr 999 }\n" + full},
+        {"records completed", full.substr(0, full.find("ATTR\n{"))},
+        {"empty", ""},
+    };
+    for (const auto &[what, text] : repaired) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(tree.path("world.txt.old"));
+        testing::internal::CaptureStderr();
+        loadFromString(tree, text);
+        EXPECT_TRUE(GAMEDEF::save("../world.txt"));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("orbelline: the world file \"../world.txt\" was repaired when read; "
+                           "kept as read in \"../world.txt.old\"\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(tree.read("world.txt.old"), text);
+        EXPECT_NE(tree.read("world.txt"), text);
+        // Once written, the file is no longer the repaired one.
+        tree.write("world.txt.old", "kept");
+        EXPECT_TRUE(GAMEDEF::save("../world.txt"));
+        EXPECT_EQ(tree.read("world.txt.old"), "kept");
+    }
+    // A whole file, or one saved elsewhere, leaves no copy.
+    std::filesystem::remove(tree.path("world.txt.old"));
+    loadFromString(tree, full);
+    EXPECT_TRUE(GAMEDEF::save("../world.txt"));
+    testing::internal::CaptureStderr();
+    loadFromString(tree, "");
+    EXPECT_TRUE(GAMEDEF::save("../other.txt"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(tree.exists("world.txt.old"));
+    EXPECT_FALSE(tree.exists("other.txt.old"));
+}
+
+TEST(DeffileTest, ALeadingByteOrderMarkIsPassedOver)
+{
+    TMPTREE tree;
+    GAMEDEF::reset(true);
+    GAMEDEF::mobdef(0)->name = "first kind";
+    std::string full = saveToString(tree);
+    testing::internal::CaptureStderr();
+    loadFromString(tree, "\xEF\xBB\xBF" + full);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_STREQ(GAMEDEF::mobdef(0)->name, "first kind");
+    EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
+    EXPECT_EQ(saveToString(tree), full);
+    EXPECT_FALSE(tree.exists("world.txt.old"));
 }
