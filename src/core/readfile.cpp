@@ -23,7 +23,7 @@ READFILE::reason() const
             text.sprintf("cannot be read (%s)", strerror(myErrno));
         break;
     case READFILE_TOOLARGE:
-        text.sprintf("is larger than %zu bytes", myLimit);
+        text.sprintf("is larger than %lu bytes", (unsigned long)myLimit);
         break;
     }
     return text;

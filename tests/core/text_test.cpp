@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,14 +172,16 @@ TEST_F(TextTest, AFileThatGivesNoEntryWarnsOnceWithItsReason)
     tree.mkdir("folder");
     tree.write("empty.txt", "");
     tree.write("comments.txt", "# nothing but a comment\n");
-    std::filesystem::create_symlink("/dev/zero", tree.path("zero"));
-    const std::pair<const char *, const char *> cases[] = {
+    std::vector<std::pair<const char *, const char *>> cases = {
         {"../none.txt", "\"../none.txt\" does not exist"},
         {"../folder", "\"../folder\" is a folder"},
         {"../empty.txt", "\"../empty.txt\" holds no entries"},
         {"../comments.txt", "\"../comments.txt\" holds no entries"},
-        {"../zero", "\"../zero\" is larger than 1048576 bytes"},
     };
+#ifndef _WIN32
+    std::filesystem::create_symlink("/dev/zero", tree.path("zero"));
+    cases.push_back({"../zero", "\"../zero\" is larger than 1048576 bytes"});
+#endif
     for (const auto &[path, reason] : cases) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();

@@ -93,14 +93,18 @@ TEST(WordlistTest, AFileThatCannotBeReadSaysWhy)
 {
     TMPTREE tree;
     tree.mkdir("wordlist/folder");
+    std::vector<std::pair<const char *, const char *>> cases = {
+        {"../wordlist/folder", "The word list \"../wordlist/folder\" is a folder.\n"},
+    };
+#ifndef _WIN32
     std::filesystem::create_symlink("/dev/zero", tree.path("wordlist/zero"));
     std::filesystem::create_symlink("/dev/urandom", tree.path("wordlist/random"));
-    const std::pair<const char *, const char *> cases[] = {
-        {"../wordlist/folder", "The word list \"../wordlist/folder\" is a folder.\n"},
-        {"../wordlist/zero", "The word list \"../wordlist/zero\" is larger than 8388608 bytes.\n"},
-        {"../wordlist/random",
-         "The word list \"../wordlist/random\" is larger than 8388608 bytes.\n"},
-    };
+    cases.push_back(
+        {"../wordlist/zero", "The word list \"../wordlist/zero\" is larger than 8388608 bytes.\n"});
+    cases.push_back({"../wordlist/random",
+                     "The word list \"../wordlist/random\" is larger than 8388608 "
+                     "bytes.\n"});
+#endif
     for (const auto &[path, message] : cases) {
         SCOPED_TRACE(path);
         WORDLIST list(9, 9);
