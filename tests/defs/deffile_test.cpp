@@ -42,11 +42,11 @@ saveToString(TMPTREE &tree)
     return tree.read("world.txt");
 }
 
-void
+BUF
 loadFromString(TMPTREE &tree, const std::string &text)
 {
     tree.write("world.txt", text);
-    GAMEDEF::load("../world.txt");
+    return GAMEDEF::load("../world.txt");
 }
 
 // Every reference in range: a second check finds nothing to repair.
@@ -532,15 +532,14 @@ TEST(DeffileTest, AFileRefusedWholeIsSetAsideAndTheBuiltInsServe)
 TEST(DeffileTest, AWorldAtTheBoundOfRecordsWritesAFileThatReadsBack)
 {
     TMPTREE tree;
-    GAMEDEF::reset(true);
-    for (int (*create)() :
-         {GAMEDEF::createNewMobDef, GAMEDEF::createNewAttrDef, GAMEDEF::createNewTileDef,
-          GAMEDEF::createNewItemDef, GAMEDEF::createNewItemclassDef,
-          GAMEDEF::createNewArmourslotDef, GAMEDEF::createNewAttackDef, GAMEDEF::createNewPotionDef,
-          GAMEDEF::createNewElementDef, GAMEDEF::createNewGameRulesDef, GAMEDEF::createNewLevelDef,
-          GAMEDEF::createNewEffectDef, GAMEDEF::createNewSpellDef})
-        while (create() < DEF_MAXRECORDS - 1) {
-        }
+    std::string blocks;
+    for (const char *keyword : glb_defkeywords)
+        for (int i = 0; i < DEF_MAXRECORDS; i++)
+            blocks += std::string(keyword) + " { } ";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadFromString(tree, blocks).isstring());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(GAMEDEF::getNumMob(), DEF_MAXRECORDS);
     std::string full = saveToString(tree);
     EXPECT_LE(full.size(), size_t(DEF_MAXFILESIZE));
     testing::internal::CaptureStderr();
@@ -594,7 +593,7 @@ TEST(DeffileTest, ARepairedFileIsKeptAsReadBesideTheFileWritten)
 TEST(DeffileTest, ALeadingByteOrderMarkIsPassedOver)
 {
     TMPTREE tree;
-    GAMEDEF::reset(true);
+    GAMEDEF::load("../none.txt");
     GAMEDEF::mobdef(0)->name = "first kind";
     std::string full = saveToString(tree);
     testing::internal::CaptureStderr();
