@@ -105,8 +105,12 @@ startup_checkFont(const char *path)
     TCOD_Tileset *tiles =
         TCOD_tileset_load(path, FONT_COLUMNS, FONT_COLUMNS, 256, TCOD_CHARMAP_CP437);
     if (!tiles) {
+        // libtcod's message ends with the decoder's reason, after its own source position.
+        const char *why = TCOD_get_error();
+        if (const char *last = strrchr(why, '\n'))
+            why = last + 1;
         fprintf(stderr, "Cannot read the font \"%s\": the PNG image cannot be decoded (%s).\n",
-                path, TCOD_get_error());
+                path, why);
         return false;
     }
     int width = tiles->tile_width, height = tiles->tile_height;

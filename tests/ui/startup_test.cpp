@@ -47,12 +47,10 @@ TEST(StartupTest, FontMustDecodeIntoGlyphsOfFourByFourPixelsAtLeast)
                                        "image beside the program.\n");
     EXPECT_EQ(checkFont("text.png"), "Cannot read the font \"text.png\": it must be a PNG image "
                                      "beside the program.\n");
-    std::string damaged = checkFont("damaged.png");
-    EXPECT_EQ(damaged.rfind("Cannot read the font \"damaged.png\": the PNG image cannot be "
-                            "decoded",
-                            0),
-              0u)
-        << damaged;
+    EXPECT_EQ(checkFont("damaged.png"),
+              "Cannot read the font \"damaged.png\": the PNG image cannot "
+              "be decoded (header chunk must have a size of 13 "
+              "bytes).\n");
     EXPECT_EQ(checkFont("tiny.png"), "Cannot use the font \"tiny.png\": its glyphs would be 3 by "
                                      "4 pixels, less than 4 by 4.\n");
 }
