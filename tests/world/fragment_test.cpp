@@ -97,7 +97,7 @@ TEST(FragmentTest, AFileThatCannotBeReadSaysWhy)
     TMPTREE tree;
     tree.mkdir("rooms/folder.map");
     std::filesystem::create_symlink("/dev/zero", tree.path("rooms/zero.map"));
-    tree.write("rooms/lines.map", "#\n" + std::string(1 << 20, '\n'));
+    tree.write("rooms/lines.map", "#\n" + std::string(FRAGMENT_MAXFILESIZE, '\n'));
     const std::pair<const char *, const char *> cases[] = {
         {"../rooms/folder.map", "Map fragment ../rooms/folder.map is a folder"},
         {"../rooms/zero.map", "Map fragment ../rooms/zero.map is larger than 1048576 bytes"},
