@@ -6,7 +6,8 @@
 
 #include <string>
 
-// Replaces the file at `path` with `contents`. True on success.
+// Replaces the file at `path` with `contents`, keeping the old file's permissions plus the
+// owner's read and write. True on success.
 bool atomicfile_write(const char *path, const std::string &contents);
 
 // Creates the folder `path` when it is missing (its parent must exist). True when the

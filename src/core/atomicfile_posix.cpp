@@ -34,13 +34,14 @@ lcl_writeAll(int fd, const std::string &contents)
     return true;
 }
 
-// The new file keeps the permissions of the one it replaces.
+// The new file keeps the permissions of the one it replaces, but the owner may always read
+// and write it: the game must read back what it writes.
 static void
 lcl_copyMode(int fd, const char *path)
 {
     struct stat old;
     mode_t mode = stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644;
-    fchmod(fd, mode);
+    fchmod(fd, mode | S_IRUSR | S_IWUSR);
 }
 
 // Makes the rename itself durable; a folder that cannot be synced is no failure of the write.

@@ -1,12 +1,13 @@
 #include "core/text.h"
 
 #include "core/grammar.h"
+#include "core/readfile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <istream>
+#include <sstream>
 #include <string>
 
 PTRLIST<char *> glbTextKey;
@@ -42,6 +43,8 @@ struct TEXT_EXITFREE
 } theExitFree;
 
 const char *const TEXT_FILE = "../text.txt";
+// Ours is some 8 KB.
+constexpr size_t TEXT_MAXFILESIZE = 1 << 20;
 
 bool
 text_isblank(char c)
@@ -103,13 +106,18 @@ text_init()
 bool
 text_readfile(const char *path)
 {
-    std::ifstream is(path, std::ios::binary);
-    if (!is) {
-        fprintf(stderr, "Warning: cannot read the text entries \"%s\"; texts will be missing.\n",
-                path);
+    READFILE file = readfile_read(path, TEXT_MAXFILESIZE);
+    if (!file.ok()) {
+        fprintf(stderr, "Warning: the text file \"%s\" %s; texts will be missing.\n", path,
+                file.reason().buffer());
         return false;
     }
+    int before = glbTextKey.entries();
+    std::istringstream is(file.myBytes);
     text_readstream(is);
+    if (glbTextKey.entries() == before)
+        fprintf(stderr, "Warning: the text file \"%s\" holds no entries; texts will be missing.\n",
+                path);
     return true;
 }
 
@@ -118,9 +126,9 @@ text_readstream(std::istream &is)
 {
     std::string line, name, body;
     bool inEntry = false;
-    while (std::getline(is, line)) {
+    for (bool first = true; std::getline(is, line); first = false) {
         text_striplf(line.data());
-        const char *text = line.c_str();
+        const char *text = line.c_str() + (first ? readfile_bomLength(line.c_str()) : 0);
         if (inEntry) {
             if (!text_hasnonws(text)) {
                 body += "\n\n";

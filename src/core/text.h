@@ -22,11 +22,14 @@ extern PTRLIST<char *> glbVariableKeys;
 extern PTRLIST<char *> glbVariableValues;
 extern LOCK glbTextLock;
 
-// Reads "../text.txt"; a missing file gives one warning on stderr and no entries.
+// Reads "../text.txt"; a file that is missing, unreadable or empty gives one warning on
+// stderr naming the reason.
 void text_init();
-// Adds the entries of a file; false (after the warning) when it cannot be opened.
+// Adds the entries of a file of at most 1 MB; false (after the warning) when it cannot be
+// read. A file that holds no entry is read, with the warning.
 bool text_readfile(const char *path);
-// Adds the entries of a stream; lines may have any length.
+// Adds the entries of a stream; lines may have any length; a leading byte-order mark is
+// passed over.
 void text_readstream(std::istream &is);
 
 // The body with its variables expanded, or "Missing text entry: \"name\".\n".

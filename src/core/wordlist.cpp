@@ -1,13 +1,14 @@
 #include "core/wordlist.h"
 
 #include "core/assert.h"
+#include "core/readfile.h"
 #include "core/text.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <istream>
+#include <sstream>
 #include <string>
 
 WORDLIST *glbWordList = nullptr;
@@ -16,6 +17,8 @@ namespace {
 
 // Longest word the binary reader accepts; longer ones are skipped whole.
 constexpr size_t WORDLIST_MAXWORD = 499;
+// Ours is some 100 KB; a whole dictionary of English is a few megabytes.
+constexpr size_t WORDLIST_MAXFILESIZE = 8 << 20;
 
 bool
 wordlist_islower(char c)
@@ -68,9 +71,12 @@ WORDLIST::~WORDLIST()
 int
 WORDLIST::appendFile(const char *path)
 {
-    std::ifstream is(path, std::ios::binary);
-    if (!is)
-        return 0;
+    READFILE file = readfile_read(path, WORDLIST_MAXFILESIZE);
+    if (!file.ok()) {
+        fprintf(stderr, "The word list \"%s\" %s.\n", path, file.reason().buffer());
+        return -1;
+    }
+    std::istringstream is(file.myBytes);
     return appendStream(is);
 }
 
@@ -79,9 +85,9 @@ WORDLIST::appendStream(std::istream &is)
 {
     int added = 0;
     std::string line;
-    while (std::getline(is, line)) {
+    for (bool first = true; std::getline(is, line); first = false) {
         text_striplf(line.data());
-        const char *word = line.c_str();
+        const char *word = line.c_str() + (first ? readfile_bomLength(line.c_str()) : 0);
         int len = int(strlen(word));
         // Capitals, apostrophes and the like never reach addWord, which refuses them.
         if (!wordlist_isletter(word[0]) || len < myMinLen || len > myMaxLen ||

@@ -16,8 +16,9 @@ public:
     WORDLIST &operator=(const WORDLIST &) = delete;
 
     // Adds every line whose length lies in the window and which is lower-case a-z only;
-    // other lines are skipped. Returns the number of words added; a file that cannot be
-    // opened adds nothing.
+    // other lines are skipped, and a leading byte-order mark is passed over. Returns the
+    // number of words added; -1, after a message on stderr naming the file and the reason,
+    // when the file is missing, cannot be read or is larger than 8 MB.
     int appendFile(const char *path);
     int appendStream(std::istream &is);
     // Start-up check: false, after a message on stderr naming `path`, when the list is empty.

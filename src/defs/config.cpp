@@ -3,6 +3,7 @@
 #include "defs/config.h"
 
 #include "core/atomicfile.h"
+#include "core/readfile.h"
 #include "defs/config_guard.h"
 
 #include <libtcod.hpp>
@@ -130,22 +131,6 @@ lcl_setDefaults(CONFIG &config)
     config.myMusicFile.strcpy("");
 }
 
-// The file's bytes, up to one beyond the largest settings file read; false when it cannot
-// be opened.
-bool
-lcl_readSmallFile(const char *path, std::string &text)
-{
-    FILE *file = fopen(path, "rb");
-    if (!file)
-        return false;
-    char chunk[4096];
-    size_t n;
-    while (text.size() <= CONFIG_MAXFILESIZE && (n = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, n);
-    fclose(file);
-    return true;
-}
-
 } // namespace
 
 // The defaults stand for every setting that the file does not give.
@@ -153,21 +138,21 @@ void
 CONFIG::load(const char *path)
 {
     lcl_setDefaults(*this);
-    std::string text;
-    if (!lcl_readSmallFile(path, text)) {
+    READFILE file = readfile_read(path, CONFIG_MAXFILESIZE);
+    if (file.myStatus == READFILE_ABSENT) {
         fprintf(stderr, "orbelline: no settings file \"%s\"; using the defaults\n", path);
         return;
     }
     // libtcod's lexer never finishes reading a file of one byte, and reads any file whole.
-    const char *wrongSize = text.size() < 2                    ? "is too short"
-                            : text.size() > CONFIG_MAXFILESIZE ? "is too large"
-                                                               : nullptr;
-    if (wrongSize) {
+    BUF wrong = file.reason();
+    if (file.ok() && file.myBytes.size() < 2)
+        wrong.strcpy("is too short");
+    if (wrong.isstring()) {
         fprintf(stderr, "orbelline: settings file \"%s\" %s; using the defaults\n", path,
-                wrongSize);
+                wrong.buffer());
         return;
     }
-    if (const char *type = config_declaredType(text)) {
+    if (const char *type = config_declaredType(file.myBytes)) {
         fprintf(stderr,
                 "orbelline: settings file \"%s\" declares a setting of type %s; using the "
                 "defaults\n",

@@ -3,11 +3,13 @@
 #include "defs/deffile.h"
 
 #include "core/atomicfile.h"
+#include "core/readfile.h"
 #include "defs/deffields.h"
 #include "defs/gamedef.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -18,7 +20,7 @@ struct DEFKIND
     int (*create)();
     void (*load)(int idx, DEFREADER &in);
     void (*save)(int idx, std::ostream &os);
-    void (*repair)(int idx, const char *keyword, const char *source);
+    bool (*repair)(int idx, const char *keyword, const char *source);
 };
 
 int
@@ -55,10 +57,12 @@ def_refLimit(DEFREF_NAMES ref)
     return 0;
 }
 
+// True when a field was reset.
 template <typename T>
-static void
+static bool
 lcl_repair(T &rec, int idx, const char *keyword, const char *source)
 {
+    bool repaired = false;
     if constexpr (!std::is_empty_v<T>) {
         static const T defaults{};
         for (const DEFFIELD<T> &field : def_fields<T>()) {
@@ -71,8 +75,10 @@ lcl_repair(T &rec, int idx, const char *keyword, const char *source)
             fprintf(stderr, "orbelline: %s: %s %d: %s %d is out of range 0 to %d; reset to %d\n",
                     source, keyword, idx, field.key, rec.*member, limit - 1, defaults.*member);
             rec.*member = defaults.*member;
+            repaired = true;
         }
     }
+    return repaired;
 }
 
 template <typename T, T *(*GET)(int), int (*COUNT)(), int (*CREATE)()>
@@ -85,7 +91,7 @@ lcl_kind()
         [](int idx, DEFREADER &in) { GET(idx)->loadData(in); },
         [](int idx, std::ostream &os) { GET(idx)->saveData(os); },
         [](int idx, const char *keyword, const char *source) {
-            lcl_repair(*GET(idx), idx, keyword, source);
+            return lcl_repair(*GET(idx), idx, keyword, source);
         },
     };
 }
@@ -111,26 +117,33 @@ static const DEFKIND glbDefKinds[DEF_NUMKINDS] = {
     lcl_kind<SPELL_DEF, GAMEDEF::spelldef, GAMEDEF::getNumSpell, GAMEDEF::createNewSpellDef>(),
 };
 
-void
+bool
 GAMEDEF::repairReferences(const char *source)
 {
     AUTOLOCK hold(glbGamedefLock);
+    bool repaired = false;
     for (int k = 0; k < DEF_NUMKINDS; k++) {
         for (int i = 0; i < glbDefKinds[k].count(); i++)
-            glbDefKinds[k].repair(i, glb_defkeywords[k], source);
+            repaired |= glbDefKinds[k].repair(i, glb_defkeywords[k], source);
     }
+    return repaired;
 }
 
 // A keyword opens a record of its kind; its body follows when the next token is "{".
-// Anything else outside a block is passed over.
-static void
-lcl_readBlocks(std::istream &is)
+// Anything else outside a block is passed over. False, as soon as a kind would pass
+// DEF_MAXRECORDS, for a file refused whole.
+static bool
+lcl_readBlocks(std::istream &is, BUF &why)
 {
     DEFREADER in(is);
     for (DEFTOKEN tok = in.next(); !tok.atEnd; tok = in.next()) {
         int kind = tok.keyword();
         if (kind < 0)
             continue;
+        if (glbDefKinds[kind].count() >= DEF_MAXRECORDS) {
+            why.sprintf("holds more than %d %s records", DEF_MAXRECORDS, glb_defkeywords[kind]);
+            return false;
+        }
         int idx = glbDefKinds[kind].create();
         DEFTOKEN brace = in.next();
         if (brace.is("{"))
@@ -138,29 +151,78 @@ lcl_readBlocks(std::istream &is)
         else
             in.pushBack(brace);
     }
+    return true;
 }
 
-void
+// The file as read, while the database holds a repaired form of it: the next save keeps
+// it beside the file it writes. Loads and saves come from one thread, the UI thread.
+static std::string glbDefReadPath;
+static std::string glbDefReadBytes;
+
+// A file refused whole goes out of the way of the next start, so that nothing writes over
+// it; the message when it cannot be moved.
+static BUF
+lcl_setAside(const char *path, const char *why)
+{
+    std::string bad = std::string(path) + ".bad";
+    BUF error;
+    if (std::rename(path, bad.c_str()) == 0)
+        fprintf(stderr,
+                "orbelline: the world file \"%s\" %s; kept as \"%s\", using the built-in "
+                "definitions\n",
+                path, why, bad.c_str());
+    else
+        error.sprintf("the world file \"%s\" %s and cannot be moved aside (%s)", path, why,
+                      strerror(errno));
+    return error;
+}
+
+BUF
 GAMEDEF::load(const char *path)
 {
     AUTOLOCK hold(glbGamedefLock);
-    std::ifstream is(path, std::ios::binary | std::ios::ate);
-    if (!is) {
-        reset(true);
-        return;
+    glbDefReadPath.clear();
+    std::string().swap(glbDefReadBytes);
+    READFILE file = readfile_read(path, DEF_MAXFILESIZE);
+    BUF why = file.reason();
+    if (file.ok()) {
+        reset(false);
+        std::istringstream is(file.myBytes);
+        is.seekg(readfile_bomLength(file.myBytes.c_str()));
+        if (lcl_readBlocks(is, why)) {
+            bool completed = completeBuiltins(path);
+            if (repairReferences(path) || completed) {
+                glbDefReadPath = path;
+                glbDefReadBytes.swap(file.myBytes);
+            }
+            return BUF();
+        }
     }
-    // Every few bytes of a file can make a record; a bound on the file bounds the memory.
-    if (is.tellg() > DEF_MAXFILESIZE) {
-        fprintf(stderr, "orbelline: %s is larger than %d bytes; using the built-in definitions\n",
-                path, DEF_MAXFILESIZE);
-        reset(true);
-        return;
-    }
-    is.seekg(0);
-    reset(false);
-    lcl_readBlocks(is);
-    completeBuiltins(path);
-    repairReferences(path);
+    reset(true);
+    BUF error;
+    if (file.myStatus == READFILE_UNREADABLE)
+        error.sprintf("the world file \"%s\" %s", path, why.buffer());
+    else if (file.myStatus != READFILE_ABSENT)
+        error = lcl_setAside(path, why.buffer());
+    return error;
+}
+
+// Before a repaired file is written over, the file as read is kept as "<path>.old".
+static bool
+lcl_keepAsRead(const char *path)
+{
+    if (glbDefReadPath != path)
+        return true;
+    std::string old = glbDefReadPath + ".old";
+    if (!atomicfile_write(old.c_str(), glbDefReadBytes))
+        return false;
+    fprintf(stderr,
+            "orbelline: the world file \"%s\" was repaired when read; kept as read in "
+            "\"%s\"\n",
+            path, old.c_str());
+    glbDefReadPath.clear();
+    std::string().swap(glbDefReadBytes);
+    return true;
 }
 
 bool
@@ -177,5 +239,6 @@ GAMEDEF::save(const char *path)
             }
         }
     }
-    return atomicfile_ensureFolderOf(path) && atomicfile_write(path, os.str());
+    return atomicfile_ensureFolderOf(path) && lcl_keepAsRead(path) &&
+           atomicfile_write(path, os.str());
 }

@@ -43,6 +43,11 @@ extern const char *const glb_defkeywords[DEF_NUMKINDS];
 
 // The largest world definition file that is read; a real one is a few hundred kilobytes.
 constexpr int DEF_MAXFILESIZE = 8 << 20;
+// The most records of one kind that a file may hold. Play adds tens of item kinds, spells
+// and levels; a bare keyword of four bytes makes a whole record, which the bound keeps from
+// turning a small file into gigabytes of records. A world at the bound in every kind still
+// writes a file below DEF_MAXFILESIZE (a record of each kind takes some 2.4 KB).
+constexpr int DEF_MAXRECORDS = 3000;
 
 // A permanent copy of a text read from the file. The copies stay reachable for the life of
 // the program, like every text a record holds.

@@ -78,24 +78,25 @@ lcl_clear(PTRLIST<T *> &list)
 }
 
 template <typename T, typename ROW>
-static void
+static bool
 lcl_complete(PTRLIST<T *> &list, int n, ROW row, const char *keyword, const char *source)
 {
     int had = list.entries();
     if (had >= n)
-        return;
+        return false;
     for (int i = had; i < n; i++)
         lcl_append(list, row(i));
     if (source)
         fprintf(stderr, "orbelline: %s: %d %s records; added the built-in ones %d to %d\n", source,
                 had, keyword, had, n - 1);
+    return true;
 }
 
 template <typename T>
-static void
+static bool
 lcl_complete(PTRLIST<T *> &list, const T *rows, int n, const char *keyword, const char *source)
 {
-    lcl_complete(
+    return lcl_complete(
         list, n, [rows](int i) { return rows[i]; }, keyword, source);
 }
 
@@ -165,27 +166,34 @@ GAMEDEF::reset(bool builtins)
         completeBuiltins();
 }
 
-void
+bool
 GAMEDEF::completeBuiltins(const char *source)
 {
     AUTOLOCK hold(glbGamedefLock);
     DEFLISTS &l = lcl_defs();
     const char *const *kw = glb_defkeywords;
-    lcl_complete(l.xtra_mobdefs, glb_mobdefs, NUM_BUILTIN_MOBS, kw[0], source);
-    lcl_complete(l.xtra_attrdefs, glb_attrdefs, NUM_BUILTIN_ATTRS, kw[1], source);
-    lcl_complete(l.xtra_tiledefs, glb_tiledefs, NUM_BUILTIN_TILES, kw[2], source);
-    lcl_complete(l.xtra_itemdefs, glb_itemdefs, NUM_BUILTIN_ITEMS, kw[3], source);
-    lcl_complete(l.xtra_itemclassdefs, glb_itemclassdefs, NUM_BUILTIN_ITEMCLASSES, kw[4], source);
-    lcl_complete(l.xtra_armourslotdefs, glb_armourslotdefs, NUM_BUILTIN_ARMOURSLOTS, kw[5], source);
-    lcl_complete(l.xtra_attackdefs, glb_attackdefs, NUM_BUILTIN_ATTACKS, kw[6], source);
-    lcl_complete(
+    bool completed = false;
+    completed |= lcl_complete(l.xtra_mobdefs, glb_mobdefs, NUM_BUILTIN_MOBS, kw[0], source);
+    completed |= lcl_complete(l.xtra_attrdefs, glb_attrdefs, NUM_BUILTIN_ATTRS, kw[1], source);
+    completed |= lcl_complete(l.xtra_tiledefs, glb_tiledefs, NUM_BUILTIN_TILES, kw[2], source);
+    completed |= lcl_complete(l.xtra_itemdefs, glb_itemdefs, NUM_BUILTIN_ITEMS, kw[3], source);
+    completed |= lcl_complete(l.xtra_itemclassdefs, glb_itemclassdefs, NUM_BUILTIN_ITEMCLASSES,
+                              kw[4], source);
+    completed |= lcl_complete(l.xtra_armourslotdefs, glb_armourslotdefs, NUM_BUILTIN_ARMOURSLOTS,
+                              kw[5], source);
+    completed |=
+        lcl_complete(l.xtra_attackdefs, glb_attackdefs, NUM_BUILTIN_ATTACKS, kw[6], source);
+    completed |= lcl_complete(
         l.xtra_potiondefs, NUM_BUILTIN_POTIONS,
         [](int i) { return POTION_DEF{.name = glb_potiondefs[i]}; }, kw[7], source);
-    lcl_complete(
+    completed |= lcl_complete(
         l.xtra_elementdefs, NUM_BUILTIN_ELEMENTS,
         [](int i) { return ELEMENT_DEF{.name = glb_elementdefs[i]}; }, kw[8], source);
-    lcl_complete(l.xtra_gamerulesdefs, glb_gamerulesdefs, NUM_BUILTIN_GAMERULES, kw[9], source);
-    lcl_complete(l.xtra_leveldefs, glb_leveldefs, NUM_BUILTIN_LEVELS, kw[10], source);
-    lcl_complete(l.xtra_effectdefs, glb_effectdefs, NUM_BUILTIN_EFFECTS, kw[11], source);
-    lcl_complete(l.xtra_spelldefs, glb_spelldefs, NUM_BUILTIN_SPELLS, kw[12], source);
+    completed |=
+        lcl_complete(l.xtra_gamerulesdefs, glb_gamerulesdefs, NUM_BUILTIN_GAMERULES, kw[9], source);
+    completed |= lcl_complete(l.xtra_leveldefs, glb_leveldefs, NUM_BUILTIN_LEVELS, kw[10], source);
+    completed |=
+        lcl_complete(l.xtra_effectdefs, glb_effectdefs, NUM_BUILTIN_EFFECTS, kw[11], source);
+    completed |= lcl_complete(l.xtra_spelldefs, glb_spelldefs, NUM_BUILTIN_SPELLS, kw[12], source);
+    return completed;
 }

@@ -1,5 +1,6 @@
 #include "sim/gamefiles.h"
 
+#include "core/readfile.h"
 #include "core/text.h"
 #include "core/wordlist.h"
 #include "defs/config.h"
@@ -34,6 +35,18 @@ writeWorld(const char *worldPath)
     return false;
 }
 
+// The message when the saved game exists but cannot be read: a new game would write over it.
+BUF
+unreadableSavedGame()
+{
+    BUF path = worldname_path(".sav");
+    READFILE probe = readfile_probe(path.buffer());
+    BUF error;
+    if (probe.myStatus == READFILE_UNREADABLE)
+        error.sprintf("the saved game \"%s\" %s", path.buffer(), probe.reason().buffer());
+    return error;
+}
+
 bool
 writeSavedGame()
 {
@@ -48,16 +61,23 @@ bool
 gamefiles_loadWordList(const char *path)
 {
     glbWordList = new WORDLIST(MAP::WORD_LEN, MAP::WORD_LEN);
-    glbWordList->appendFile(path);
-    return glbWordList->checkNotEmpty(path);
+    return glbWordList->appendFile(path) >= 0 && glbWordList->checkNotEmpty(path);
 }
 
-void
+bool
 gamefiles_loadWorld(const char *worldPath)
 {
-    GAMEDEF::load(worldPath);
+    BUF error = unreadableSavedGame();
+    if (!error.isstring())
+        error = GAMEDEF::load(worldPath);
+    if (error.isstring()) {
+        fprintf(stderr, "orbelline: %s; not starting, so that nothing writes over it\n",
+                error.buffer());
+        return false;
+    }
     MAP::init();
     text_init();
+    return true;
 }
 
 bool

@@ -12,8 +12,11 @@
 // The word list into glbWordList; false, after a message naming the file, when it gives no
 // word.
 bool gamefiles_loadWordList(const char *path);
-// The world definitions, then the room templates of "../rooms" and the text entries.
-void gamefiles_loadWorld(const char *worldPath);
+// The world definitions, then the room templates of "../rooms" and the text entries. False,
+// after a message naming the file and the reason, when the saved game or the world file
+// exists but cannot be read (or a refused world file cannot be moved aside): the game must
+// not start, or its shut-down would write over the file.
+bool gamefiles_loadWorld(const char *worldPath);
 // Called from the UI thread. True when every write succeeded; each failure is reported on
 // stderr.
 bool gamefiles_writeAll(const char *configPath, const char *worldPath, bool saveGame);

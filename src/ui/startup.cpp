@@ -34,6 +34,10 @@ const char *const STARTUP_WORDLIST = "../wordlist/wordlist.txt";
 const char *const STARTUP_FONT = "terminal.png";
 
 namespace {
+// The font image holds 16 by 16 glyphs; a smaller glyph than this cannot be read.
+constexpr int FONT_COLUMNS = 16;
+constexpr int FONT_MINGLYPH = 4;
+
 void
 setupChooser(CHOOSER *chooser, ATTR_NAMES bar, ATTR_NAMES selectedBar)
 {
@@ -95,6 +99,28 @@ startup_checkFont(const char *path)
         memcmp(head, PNG_SIGNATURE, sizeof head) != 0) {
         fprintf(stderr, "Cannot read the font \"%s\": it must be a PNG image beside the program.\n",
                 path);
+        return false;
+    }
+    // Decoded as the console will, 16 by 16 glyphs: libtcod would fall back silently to a
+    // font of its own.
+    TCOD_Tileset *tiles =
+        TCOD_tileset_load(path, FONT_COLUMNS, FONT_COLUMNS, 256, TCOD_CHARMAP_CP437);
+    if (!tiles) {
+        // libtcod's message ends with the decoder's reason, after its own source position.
+        const char *why = TCOD_get_error();
+        if (const char *last = strrchr(why, '\n'))
+            why = last + 1;
+        fprintf(stderr, "Cannot read the font \"%s\": the PNG image cannot be decoded (%s).\n",
+                path, why);
+        return false;
+    }
+    int width = tiles->tile_width, height = tiles->tile_height;
+    TCOD_tileset_delete(tiles);
+    if (width < FONT_MINGLYPH || height < FONT_MINGLYPH) {
+        fprintf(stderr,
+                "Cannot use the font \"%s\": its glyphs would be %d by %d pixels, less than %d "
+                "by %d.\n",
+                path, width, height, FONT_MINGLYPH, FONT_MINGLYPH);
         return false;
     }
     return true;
@@ -169,7 +195,8 @@ startup_run()
         return false;
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     rand_setseed(long(time(nullptr)));
-    gamefiles_loadWorld(startup_worldFile());
+    if (!gamefiles_loadWorld(startup_worldFile()))
+        return false;
     gfx_init();
     startup_buildScreens();
     gfx_setRedraw(redrawWorldNoFlush);

@@ -5,6 +5,7 @@
 
 #include "core/assert.h"
 #include "core/rand.h"
+#include "core/readfile.h"
 #include "platform/dircontrol.h"
 #include "sim/item.h"
 #include "sim/mob.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,15 +58,15 @@ frag_error(const char *message, const char *path)
 // The next line without its line end, cut at its first carriage return. False at the end
 // of the file; `tooLong` when the line holds more than FRAGMENT_MAXLINE characters.
 static bool
-frag_readLine(FILE *fp, std::string &line, bool &tooLong)
+frag_readLine(std::istream &is, std::string &line, bool &tooLong)
 {
     line.clear();
     tooLong = false;
     bool cut = false;
-    int c = getc(fp);
+    int c = is.get();
     if (c == EOF)
         return false;
-    for (; c != EOF && c != '\n'; c = getc(fp)) {
+    for (; c != EOF && c != '\n'; c = is.get()) {
         if (c == '\r')
             cut = true;
         if (cut)
@@ -78,17 +80,24 @@ frag_readLine(FILE *fp, std::string &line, bool &tooLong)
     return true;
 }
 
-// The non-empty lines of the file, or the message of a line too long.
+// The non-empty lines of the file, or the message of a file that cannot be read or of a
+// line too long. A missing file has no lines.
 static BUF
 frag_readLines(const char *path, std::vector<std::string> &lines)
 {
-    FILE *fp = fopen(path, "rb");
-    if (!fp)
-        return BUF();
+    READFILE file = readfile_read(path, FRAGMENT_MAXFILESIZE);
+    BUF error;
+    if (file.myStatus == READFILE_ABSENT)
+        return error;
+    if (!file.ok()) {
+        error.sprintf("Map fragment %s %s", path, file.reason().buffer());
+        return error;
+    }
+    std::istringstream is(file.myBytes);
+    is.seekg(readfile_bomLength(file.myBytes.c_str()));
     std::string line;
     bool tooLong;
-    BUF error;
-    while (frag_readLine(fp, line, tooLong)) {
+    while (frag_readLine(is, line, tooLong)) {
         if (tooLong) {
             error = frag_error("Line too long in fragment ", path);
             break;
@@ -96,7 +105,6 @@ frag_readLines(const char *path, std::vector<std::string> &lines)
         if (!line.empty())
             lines.push_back(line);
     }
-    fclose(fp);
     return error;
 }
 

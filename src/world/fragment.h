@@ -15,6 +15,8 @@ typedef unsigned char u8;
 
 // Longest template line, without its line end.
 constexpr int FRAGMENT_MAXLINE = 499;
+// Largest template file read; a square of the longest lines takes a quarter of it.
+constexpr size_t FRAGMENT_MAXFILESIZE = 1 << 20;
 // Side of the blank fragment of each builder type.
 constexpr int FRAGMENT_BLANKSIDE = 13;
 // Smallest side of a template of a builder type; it must also be an odd square.

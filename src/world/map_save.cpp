@@ -9,6 +9,7 @@
 #include "world/map.h"
 
 #include "core/atomicfile.h"
+#include "core/readfile.h"
 #include "core/speed.h"
 #include "sim/item.h"
 #include "sim/item_fields.h"
@@ -19,7 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -237,14 +237,14 @@ map_quarantine(const char *path, const char *why)
 MAP *
 MAP::load(const char *path)
 {
-    std::string bytes;
-    {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return nullptr;
-        savegame_slurp(file, bytes);
-    }
-    if (const char *why = savegame_check(bytes)) {
+    READFILE file = readfile_read(path, SAVEGAME_MAXBYTES);
+    if (file.myStatus == READFILE_UNREADABLE)
+        fprintf(stderr, "orbelline: the saved game \"%s\" %s; starting a new game\n", path,
+                file.reason().buffer());
+    if (file.myStatus == READFILE_ABSENT || file.myStatus == READFILE_UNREADABLE)
+        return nullptr;
+    std::string &bytes = file.myBytes;
+    if (const char *why = file.ok() ? savegame_check(bytes) : "its size") {
         map_quarantine(path, why);
         return nullptr;
     }

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,46 @@ TEST_F(TextTest, MissingFileWarnsOnceAndLookupsStillAnswer)
     EXPECT_STREQ(help.buffer(), "Missing text entry: \"game::help\".\n");
     EXPECT_STREQ(about.buffer(), "Missing text entry: \"game::about\".\n");
     EXPECT_FALSE(text_readfile(tree.path("nothing/here.txt").c_str()));
+}
+
+TEST_F(TextTest, AFileThatGivesNoEntryWarnsOnceWithItsReason)
+{
+    TMPTREE tree;
+    tree.mkdir("folder");
+    tree.write("empty.txt", "");
+    tree.write("comments.txt", "# nothing but a comment\n");
+    std::vector<std::pair<const char *, const char *>> cases = {
+        {"../none.txt", "\"../none.txt\" does not exist"},
+        {"../folder", "\"../folder\" is a folder"},
+        {"../empty.txt", "\"../empty.txt\" holds no entries"},
+        {"../comments.txt", "\"../comments.txt\" holds no entries"},
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink("/dev/zero", tree.path("zero"));
+    cases.push_back({"../zero", "\"../zero\" is larger than 1048576 bytes"});
+#endif
+    for (const auto &[path, reason] : cases) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        orb_onOwnThread([path = path] { return text_readfile(path); });
+        BUF help = text_lookup("game", "help");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(reason), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_STREQ(help.buffer(), "Missing text entry: \"game::help\".\n");
+    }
+}
+
+TEST_F(TextTest, ALeadingByteOrderMarkIsPassedOver)
+{
+    TMPTREE tree;
+    tree.write("text.txt", "\xEF\xBB\xBFgame::help\n    Press keys.\ngame::about\n    Us.\n");
+    testing::internal::CaptureStderr();
+    text_init();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(lookup("game::help"), "Press keys.");
+    EXPECT_EQ(lookup("game::about"), "Us.");
+    EXPECT_EQ(glbTextKey.entries(), 2);
 }
 
 TEST(TextLineTest, Utilities)

@@ -1,7 +1,9 @@
 #include "core/wordlist.h"
 
 #include "support/tmptree.h"
+#include "support/watchdog.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -70,10 +72,13 @@ TEST(WordlistTest, FilesAndTheStartupCheck)
     tree.write("wordlist/wordlist.txt", "alphabets\nbrotherly\n");
     WORDLIST list(9, 9);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(list.appendFile("../wordlist/missing.txt"), 0);
-    EXPECT_FALSE(list.checkNotEmpty("../wordlist/missing.txt"));
+    EXPECT_EQ(list.appendFile("../wordlist/missing.txt"), -1);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("\"../wordlist/missing.txt\""), std::string::npos) << err;
+    EXPECT_EQ(err, "The word list \"../wordlist/missing.txt\" does not exist.\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(list.checkNotEmpty("../wordlist/missing.txt"));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"../wordlist/missing.txt\" holds no words"), std::string::npos) << err;
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(list.appendFile("../wordlist/wordlist.txt"), 2);
@@ -82,6 +87,42 @@ TEST(WordlistTest, FilesAndTheStartupCheck)
 
     list.clear();
     EXPECT_EQ(list.myWords.entries(), 0);
+}
+
+TEST(WordlistTest, AFileThatCannotBeReadSaysWhy)
+{
+    TMPTREE tree;
+    tree.mkdir("wordlist/folder");
+    std::vector<std::pair<const char *, const char *>> cases = {
+        {"../wordlist/folder", "The word list \"../wordlist/folder\" is a folder.\n"},
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink("/dev/zero", tree.path("wordlist/zero"));
+    std::filesystem::create_symlink("/dev/urandom", tree.path("wordlist/random"));
+    cases.push_back(
+        {"../wordlist/zero", "The word list \"../wordlist/zero\" is larger than 8388608 bytes.\n"});
+    cases.push_back({"../wordlist/random",
+                     "The word list \"../wordlist/random\" is larger than 8388608 "
+                     "bytes.\n"});
+#endif
+    for (const auto &[path, message] : cases) {
+        SCOPED_TRACE(path);
+        WORDLIST list(9, 9);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(orb_onOwnThread([&list, path = path] { return list.appendFile(path); }), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+        EXPECT_EQ(list.myWords.entries(), 0);
+    }
+}
+
+TEST(WordlistTest, ALeadingByteOrderMarkIsPassedOver)
+{
+    TMPTREE tree;
+    tree.write("wordlist/wordlist.txt", "\xEF\xBB\xBF"
+                                        "alphabets\nbrotherly\n");
+    WORDLIST list(9, 9);
+    EXPECT_EQ(list.appendFile("../wordlist/wordlist.txt"), 2);
+    EXPECT_EQ(words(list), (std::vector<std::string>{"alphabets", "brotherly"}));
 }
 
 TEST(WordlistTest, ValidWord)

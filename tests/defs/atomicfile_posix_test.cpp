@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,24 @@ TEST(AtomicfileTest, FailedWriteLeavesTheOldFileIntact)
     EXPECT_EQ(writeUnderSizeLimit(1000, [] { return GAMEDEF::save("../out/w.txt"); }), 1);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(tree.read("out/w.txt"), world);
+}
+
+TEST(AtomicfileTest, TheOwnerMayAlwaysReadAndWriteTheNewFile)
+{
+    TMPTREE tree;
+    tree.mkdir("out");
+    const std::pair<mode_t, mode_t> modes[] = {
+        {0000, 0600}, {0200, 0600}, {0444, 0644}, {0640, 0640}, {0755, 0755}};
+    for (const auto &[before, after] : modes) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(atomicfile_write("../out/a.txt", "old"));
+        ASSERT_EQ(chmod(tree.path("out/a.txt").c_str(), before), 0);
+        ASSERT_TRUE(atomicfile_write("../out/a.txt", "new"));
+        struct stat st;
+        ASSERT_EQ(stat(tree.path("out/a.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, after);
+        EXPECT_EQ(tree.read("out/a.txt"), "new");
+    }
 }
 
 TEST(AtomicfileTest, MissingFolderIsAFailure)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 // libtcod's parser keeps its lexer and structures when it stops on an error in the file;
@@ -113,6 +114,29 @@ TEST(ConfigTest, MissingFileGivesTheDefaults)
     EXPECT_FALSE(config.relaxedRules());
 }
 
+TEST(ConfigTest, AFileThatCannotBeReadIsNamedSoAndGivesTheDefaults)
+{
+    TMPTREE tree;
+    tree.mkdir("folder.cfg");
+    std::filesystem::create_symlink("/dev/zero", tree.path("zero.cfg"));
+    const std::pair<const char *, const char *> cases[] = {
+        {"../folder.cfg", "settings file \"../folder.cfg\" is a folder; using the defaults"},
+        {"../zero.cfg",
+         "settings file \"../zero.cfg\" is larger than 65536 bytes; using the defaults"},
+    };
+    for (const auto &[path, message] : cases) {
+        SCOPED_TRACE(path);
+        CONFIG config;
+        config.myDebug = true;
+        testing::internal::CaptureStderr();
+        config.load(path);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_EQ(err.find("no settings file"), std::string::npos) << err;
+        expectDefaults(config);
+    }
+}
+
 TEST(ConfigTest, FileNamesWithEscapesRoundTrip)
 {
     const char *names[] = {"C:\\Music\\\"odd\" name.ogg",     "tab\tand\nnewline", "\\", "\"",
@@ -172,7 +196,6 @@ TEST(ConfigTest, IncompleteAndMalformedFiles)
         EXPECT_TRUE(config.myMusicFile.buffer() != nullptr);
     }
 }
-
 
 // Declarations of the parser's own, on some of which it crashes ("dice") or never returns
 // (an open list), never reach it: the file gives the defaults.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -41,11 +42,11 @@ saveToString(TMPTREE &tree)
     return tree.read("world.txt");
 }
 
-void
+BUF
 loadFromString(TMPTREE &tree, const std::string &text)
 {
     tree.write("world.txt", text);
-    GAMEDEF::load("../world.txt");
+    return GAMEDEF::load("../world.txt");
 }
 
 // Every reference in range: a second check finds nothing to repair.
@@ -466,4 +467,140 @@ TEST(DeffileTest, ReferencesOutsideTheirListsAreReset)
          at = report.find("reset to", at + 1))
         resets++;
     EXPECT_EQ(resets, 15);
+}
+
+TEST(DeffileTest, AFileThatExistsButCannotBeReadIsReportedAndLeftAlone)
+{
+    TMPTREE tree;
+    tree.mkdir("save/folder.txt");
+    GAMEDEF::reset(false);
+    testing::internal::CaptureStderr();
+    BUF error = GAMEDEF::load("../save/folder.txt");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_STREQ(error.buffer(), "the world file \"../save/folder.txt\" is a folder");
+    EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
+    EXPECT_TRUE(std::filesystem::is_directory(tree.path("save/folder.txt")));
+    EXPECT_FALSE(tree.exists("save/folder.txt.bad"));
+    // Only a missing file is no world file.
+    EXPECT_FALSE(GAMEDEF::load("../save/none.txt").isstring());
+}
+
+TEST(DeffileTest, AFileRefusedWholeIsSetAsideAndTheBuiltInsServe)
+{
+    TMPTREE tree;
+    std::string huge;
+    while ((int)huge.size() <= DEF_MAXFILESIZE)
+        huge += "MOB { } ";
+    std::string keywords;
+    for (int i = 0; i <= DEF_MAXRECORDS; i++)
+        keywords += "ITEM ";
+    struct SETASIDE
+    {
+        const char *what;
+        std::function<void(const std::string &)> make;
+        const char *reason;
+    };
+    const SETASIDE cases[] = {
+        {"over the size limit", [&](const std::string &p) { tree.write(p, huge); },
+         "is larger than 8388608 bytes"},
+        {"too many records of a kind", [&](const std::string &p) { tree.write(p, keywords); },
+         "holds more than 3000 ITEM records"},
+    };
+    tree.mkdir("save");
+    for (const SETASIDE &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make("save/w.txt");
+        GAMEDEF::reset(false);
+        testing::internal::CaptureStderr();
+        BUF error = GAMEDEF::load("../save/w.txt");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(error.isstring()) << error.buffer();
+        EXPECT_EQ(err, std::string("orbelline: the world file \"../save/w.txt\" ") + c.reason +
+                           "; kept as \"../save/w.txt.bad\", using the built-in definitions\n");
+        EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
+        EXPECT_EQ(GAMEDEF::getNumItem(), NUM_BUILTIN_ITEMS);
+        EXPECT_FALSE(tree.exists("save/w.txt"));
+        EXPECT_GT(tree.read("save/w.txt.bad").size(), 0u);
+        std::filesystem::remove(tree.path("save/w.txt.bad"));
+    }
+    // A file of exactly the bound of records is read.
+    keywords.resize(keywords.size() - 5);
+    loadFromString(tree, keywords);
+    EXPECT_EQ(GAMEDEF::getNumItem(), DEF_MAXRECORDS);
+}
+
+TEST(DeffileTest, AWorldAtTheBoundOfRecordsWritesAFileThatReadsBack)
+{
+    TMPTREE tree;
+    std::string blocks;
+    for (const char *keyword : glb_defkeywords)
+        for (int i = 0; i < DEF_MAXRECORDS; i++)
+            blocks += std::string(keyword) + " { } ";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadFromString(tree, blocks).isstring());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(GAMEDEF::getNumMob(), DEF_MAXRECORDS);
+    std::string full = saveToString(tree);
+    EXPECT_LE(full.size(), size_t(DEF_MAXFILESIZE));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(GAMEDEF::load("../world.txt").isstring());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(GAMEDEF::getNumMob(), DEF_MAXRECORDS);
+    EXPECT_EQ(GAMEDEF::getNumSpell(), DEF_MAXRECORDS);
+    EXPECT_EQ(saveToString(tree), full);
+}
+
+TEST(DeffileTest, ARepairedFileIsKeptAsReadBesideTheFileWritten)
+{
+    TMPTREE tree;
+    GAMEDEF::reset(true);
+    std::string full = saveToString(tree);
+    const std::pair<const char *, std::string> repaired[] = {
+        {"a reference reset", "MOB { attr 999 }\n" + full},
+        {"records completed", full.substr(0, full.find("ATTR\n{"))},
+        {"empty", ""},
+    };
+    for (const auto &[what, text] : repaired) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(tree.path("world.txt.old"));
+        testing::internal::CaptureStderr();
+        loadFromString(tree, text);
+        EXPECT_TRUE(GAMEDEF::save("../world.txt"));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("orbelline: the world file \"../world.txt\" was repaired when read; "
+                           "kept as read in \"../world.txt.old\"\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(tree.read("world.txt.old"), text);
+        EXPECT_NE(tree.read("world.txt"), text);
+        // Once written, the file is no longer the repaired one.
+        tree.write("world.txt.old", "kept");
+        EXPECT_TRUE(GAMEDEF::save("../world.txt"));
+        EXPECT_EQ(tree.read("world.txt.old"), "kept");
+    }
+    // A whole file, or one saved elsewhere, leaves no copy.
+    std::filesystem::remove(tree.path("world.txt.old"));
+    loadFromString(tree, full);
+    EXPECT_TRUE(GAMEDEF::save("../world.txt"));
+    testing::internal::CaptureStderr();
+    loadFromString(tree, "");
+    EXPECT_TRUE(GAMEDEF::save("../other.txt"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(tree.exists("world.txt.old"));
+    EXPECT_FALSE(tree.exists("other.txt.old"));
+}
+
+TEST(DeffileTest, ALeadingByteOrderMarkIsPassedOver)
+{
+    TMPTREE tree;
+    GAMEDEF::load("../none.txt");
+    GAMEDEF::mobdef(0)->name = "first kind";
+    std::string full = saveToString(tree);
+    testing::internal::CaptureStderr();
+    loadFromString(tree, "\xEF\xBB\xBF" + full);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_STREQ(GAMEDEF::mobdef(0)->name, "first kind");
+    EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
+    EXPECT_EQ(saveToString(tree), full);
+    EXPECT_FALSE(tree.exists("world.txt.old"));
 }

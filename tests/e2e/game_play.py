@@ -8,10 +8,12 @@ import random
 import resource
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orbe2e  # noqa: E402
@@ -67,11 +69,14 @@ def start_game(session, args, tree, welcome=WELCOME):
 
 
 def quit_game(session, expect_code=0):
+    """Quits with 'Q'; returns what the program wrote on stderr."""
     session.keys("shift+q")
     code = session.program.wait(20)
     session.window = None
+    err = session.program.stderr.read()
     check(code == expect_code, f"'Q' must end the program with {expect_code}, not {code}: "
-          + session.program.stderr.read())
+          + err)
+    return err
 
 
 def map_rows(rows):
@@ -214,6 +219,18 @@ def scenario_filelimit(session, args, tree):
     check(not leftovers, f"stray files after a failed write: {leftovers}")
 
 
+def write_png(path, width, height):
+    """A white RGB image, as small a PNG as there is."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+    rows = b"".join(b"\0" + b"\xff" * 3 * width for _ in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n"
+                + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
 def scenario_startchecks(session, args, tree):
     """Start-up ends with a clear message without a font, a word list or a display."""
     def run(cwd, env):
@@ -226,10 +243,34 @@ def scenario_startchecks(session, args, tree):
     check(code != 0 and "terminal.png" in err, f"missing font: {code} {err!r}")
     shutil.copy(args.font, tree.run)
 
-    with open(tree.path("wordlist", "wordlist.txt"), "w") as f:
+    # A PNG signature on an image that does not decode, then glyphs of 2 by 2 pixels.
+    font = tree.path("run", "terminal.png")
+    with open(font, "rb") as f:
+        good = f.read()
+    with open(font, "wb") as f:
+        f.write(good[:8] + b"x" * 200)
+    code, err = run(tree.run, session.env)
+    check(code != 0 and "\"terminal.png\": the PNG image cannot be decoded" in err,
+          f"undecodable font: {code} {err!r}")
+    write_png(font, 32, 32)
+    code, err = run(tree.run, session.env)
+    check(code != 0 and "its glyphs would be 2 by 2 pixels" in err, f"tiny font: {code} {err!r}")
+    shutil.copy(args.font, tree.run)
+
+    words = tree.path("wordlist", "wordlist.txt")
+    with open(words, "w") as f:
         f.write("short\nWRONGCASE\n")
     code, err = run(tree.run, session.env)
     check(code != 0 and "wordlist.txt" in err, f"empty word list: {code} {err!r}")
+    os.remove(words)
+    code, err = run(tree.run, session.env)
+    check(code != 0 and "\"../wordlist/wordlist.txt\" does not exist" in err
+          and "holds no words" not in err, f"missing word list: {code} {err!r}")
+    os.makedirs(words)
+    code, err = run(tree.run, session.env)
+    check(code != 0 and "\"../wordlist/wordlist.txt\" is a folder" in err,
+          f"word list folder: {code} {err!r}")
+    os.rmdir(words)
     shutil.copy(os.path.join(SOURCE, "wordlist", "wordlist.txt"), tree.path("wordlist"))
 
     env = {k: v for k, v in session.env.items() if k != "DISPLAY"}
@@ -265,6 +306,74 @@ def tree_files(tree):
             with open(path, "rb") as f:
                 files[os.path.relpath(path, tree.root)] = f.read()
     return files
+
+
+def scenario_unreadable(session, args, tree):
+    """A world file or saved game that exists but cannot be read stops the start, naming the
+    reason, and nothing is written; only a missing one means a fresh start."""
+    cases = [
+        ("save/Default.txt", os.makedirs,
+         'the world file "../save/Default.txt" is a folder'),
+        ("save/Default.txt", lambda p: os.symlink("Default.txt", p),
+         'the world file "../save/Default.txt" cannot be read (Too many levels of symbolic links)'),
+        ("save/Default.sav", os.makedirs,
+         'the saved game "../save/Default.sav" is a folder'),
+    ]
+    for rel, make, reason in cases:
+        make(tree.path(rel))
+        result = subprocess.run([args.program], cwd=tree.run, env=session.env,
+                                capture_output=True, text=True, timeout=20)
+        check(result.returncode == 1, f"{rel}: the start must end with 1, not {result.returncode}")
+        check(reason + "; not starting, so that nothing writes over it" in result.stderr,
+              f"{rel}: the reason must be named:\n{result.stderr}")
+        check(os.path.lexists(tree.path(rel)), f"{rel} must be left where it is")
+        written = [n for n in os.listdir(tree.path("save")) if n != os.path.basename(rel)]
+        check(not written and not tree.exists("orbelline.cfg"),
+              f"{rel}: nothing may be written: {written}")
+        if os.path.isdir(tree.path(rel)) and not os.path.islink(tree.path(rel)):
+            os.rmdir(tree.path(rel))
+        else:
+            os.remove(tree.path(rel))
+
+
+def scenario_setaside(session, args, tree):
+    """A world file refused whole is set aside as .bad and the built-ins serve; a repaired
+    one is kept as read in .old before shut-down writes it; a byte-order mark is passed
+    over."""
+    world = tree.path("save", "Default.txt")
+    os.symlink("/dev/zero", world)
+    start_game(session, args, tree)
+    err = quit_game(session)
+    check(os.path.islink(world + ".bad") and os.readlink(world + ".bad") == "/dev/zero",
+          "/dev/zero must be set aside as Default.txt.bad")
+    check('"../save/Default.txt" is larger than 8388608 bytes; kept as '
+          '"../save/Default.txt.bad", using the built-in definitions' in err,
+          "the set-aside must be told:\n" + err)
+    os.remove(world + ".bad")
+    full = tree.read("save/Default.txt")
+    os.remove(tree.path("save", "Default.sav"))
+
+    # Saved by an editor that adds a byte-order mark: read as it is, written back without.
+    with open(world, "wb") as f:
+        f.write(b"\xef\xbb\xbf" + full)
+    start_game(session, args, tree)
+    quit_game(session)
+    check(tree.read("save/Default.txt") == full, "a byte-order mark must not shift the kinds")
+    check(not tree.exists("save/Default.txt.old"), "a whole file needs no copy as read")
+    os.remove(tree.path("save", "Default.sav"))
+
+    # A reference out of range is reset: the file as read is kept beside the new one.
+    damaged = full.replace(b"melee_attack 1\n", b"melee_attack 99\n", 1)
+    check(damaged != full, "the avatar's melee attack must be in the world file")
+    with open(world, "wb") as f:
+        f.write(damaged)
+    start_game(session, args, tree)
+    err = quit_game(session)
+    check(tree.read("save/Default.txt.old") == damaged, "the file as read must be kept as .old")
+    check(b"melee_attack 99\n" not in tree.read("save/Default.txt"),
+          "the repaired world must be written")
+    check('the world file "../save/Default.txt" was repaired when read; kept as read in '
+          '"../save/Default.txt.old"' in err, "the copy must be told:\n" + err)
 
 
 def settle(session, timeout=15):

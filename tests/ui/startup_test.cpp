@@ -1,10 +1,86 @@
-// Start-up's refusal of a window that would be shown nowhere.
+// The start-up checks: a window that would be shown nowhere, the font image, and the world
+// file and saved game that a start must not write over.
 
+#include "defs/gamedef.h"
+#include "sim/gamefiles.h"
+#include "support/tmptree.h"
 #include "ui/startup.h"
 
 #include <gtest/gtest.h>
 
+#include <libtcod.hpp>
+
+#include <filesystem>
+#include <string>
+
 namespace {
+
+// A greyscale PNG of the size, written by libtcod's own encoder.
+void
+writePng(const std::string &path, int w, int h)
+{
+    TCODImage image(w, h);
+    image.clear(TCODColor::white);
+    image.save(path.c_str());
+}
+
+std::string
+checkFont(const char *path)
+{
+    testing::internal::CaptureStderr();
+    bool ok = startup_checkFont(path);
+    std::string err = testing::internal::GetCapturedStderr();
+    return ok ? "" : err;
+}
+
+} // namespace
+
+TEST(StartupTest, FontMustDecodeIntoGlyphsOfFourByFourPixelsAtLeast)
+{
+    TMPTREE tree;
+    writePng(tree.path("run/good.png"), 64, 64);
+    writePng(tree.path("run/tiny.png"), 48, 64);
+    tree.write("run/damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x'));
+    tree.write("run/text.png", "not an image");
+    EXPECT_EQ(checkFont("good.png"), "");
+    EXPECT_EQ(checkFont(STARTUP_FONT), "Cannot read the font \"terminal.png\": it must be a PNG "
+                                       "image beside the program.\n");
+    EXPECT_EQ(checkFont("text.png"), "Cannot read the font \"text.png\": it must be a PNG image "
+                                     "beside the program.\n");
+    EXPECT_EQ(checkFont("damaged.png"),
+              "Cannot read the font \"damaged.png\": the PNG image cannot "
+              "be decoded (header chunk must have a size of 13 "
+              "bytes).\n");
+    EXPECT_EQ(checkFont("tiny.png"), "Cannot use the font \"tiny.png\": its glyphs would be 3 by "
+                                     "4 pixels, less than 4 by 4.\n");
+}
+
+TEST(StartupTest, TheShippedFontPasses)
+{
+    EXPECT_EQ(checkFont(orb_sourcePath("terminal.png").c_str()), "");
+}
+
+// Only a missing world file or saved game lets the game start afresh; one that exists but
+// cannot be read stops the start before anything could write over it.
+TEST(StartupTest, AnUnreadableWorldFileOrSavedGameStopsTheStart)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"save/Default.txt", "orbelline: the world file \"../save/Default.txt\" is a folder; not "
+                             "starting, so that nothing writes over it\n"},
+        {"save/Default.sav", "orbelline: the saved game \"../save/Default.sav\" is a folder; not "
+                             "starting, so that nothing writes over it\n"},
+    };
+    for (const auto &[folder, message] : cases) {
+        SCOPED_TRACE(folder);
+        TMPTREE tree;
+        tree.mkdir(folder);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(gamefiles_loadWorld("../save/Default.txt"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+        EXPECT_TRUE(std::filesystem::is_directory(tree.path(folder)));
+        EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
+    }
+}
 
 TEST(StartupDriverTest, OnlyAnUnaskedInvisibleDriverIsRefused)
 {
@@ -23,5 +99,3 @@ TEST(StartupDriverTest, OnlyAnUnaskedInvisibleDriverIsRefused)
         EXPECT_EQ(startup_showsNothing(c.driver, c.asked), c.refused)
             << (c.driver ? c.driver : "(none)") << " asked " << (c.asked ? c.asked : "(unset)");
 }
-
-} // namespace

@@ -6,12 +6,14 @@
 #include "core/rand.h"
 #include "sim/item.h"
 #include "support/tmptree.h"
+#include "support/watchdog.h"
 #include "world/fixture.h"
 #include "world/map.h"
 #include "world/room.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ const READCASE READCASES[] = {
     {"trimming", "\n   \n  #. \n   .#\n  \n", nullptr, {"     ", " #.  ", "  .# ", "     "}},
     {"empty lines are no rows", "#.\n\n\n.#\n", nullptr, {"    ", " #. ", " .# ", "    "}},
     {"CRLF", "#.\r\n.#\r\n", nullptr, {"    ", " #. ", " .# ", "    "}},
+    {"byte-order mark", "\xEF\xBB\xBF#.\n.#\n", nullptr, {"    ", " #. ", " .# ", "    "}},
     {"cut at a carriage return", "#.\rjunk\n.#", nullptr, {"    ", " #. ", " .# ", "    "}},
     {"whitespace inside the box stays",
      "#  #\n#\t #\n",
@@ -87,6 +90,26 @@ TEST(FragmentTest, MissingFileIsEmpty)
     TMPTREE tree;
     FRAGMENT frag;
     EXPECT_STREQ(frag.load("../rooms/none.map").buffer(), "Empty map fragment ../rooms/none.map");
+}
+
+TEST(FragmentTest, AFileThatCannotBeReadSaysWhy)
+{
+    TMPTREE tree;
+    tree.mkdir("rooms/folder.map");
+    std::filesystem::create_symlink("/dev/zero", tree.path("rooms/zero.map"));
+    tree.write("rooms/lines.map", "#\n" + std::string(FRAGMENT_MAXFILESIZE, '\n'));
+    const std::pair<const char *, const char *> cases[] = {
+        {"../rooms/folder.map", "Map fragment ../rooms/folder.map is a folder"},
+        {"../rooms/zero.map", "Map fragment ../rooms/zero.map is larger than 1048576 bytes"},
+        {"../rooms/lines.map", "Map fragment ../rooms/lines.map is larger than 1048576 bytes"},
+    };
+    for (const auto &[path, message] : cases) {
+        SCOPED_TRACE(path);
+        FRAGMENT frag;
+        BUF error = orb_onOwnThread([&frag, path = path] { return frag.load(path); });
+        EXPECT_STREQ(error.buffer(), message);
+        EXPECT_EQ(frag.width(), 0);
+    }
 }
 
 TEST(FragmentTest, BlankFragment)

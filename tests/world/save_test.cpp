@@ -9,6 +9,7 @@
 #include "sim/item.h"
 #include "sim/mob.h"
 #include "support/tmptree.h"
+#include "support/watchdog.h"
 #include "world/map.h"
 #include "world/room.h"
 #include "world/savereader.h"
@@ -240,6 +241,31 @@ TEST_F(SaveTest, MissingFileIsNoSavedGame)
     TMPTREE tree;
     EXPECT_EQ(MAP::load(theSave), nullptr);
     EXPECT_FALSE(tree.exists(theBad));
+}
+
+TEST_F(SaveTest, AnUnreadableFileIsReportedAndLeftInPlace)
+{
+    TMPTREE tree;
+    tree.mkdir("save/Default.sav");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MAP::load(theSave), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("orbelline: the saved game \"") +
+                                                          theSave +
+                                                          "\" is a folder; starting a new game\n");
+    EXPECT_TRUE(std::filesystem::is_directory(tree.path("save/Default.sav")));
+    EXPECT_FALSE(tree.exists(theBad));
+}
+
+TEST_F(SaveTest, AnEndlessFileIsSetAsideAsTooLarge)
+{
+    TMPTREE tree;
+    tree.mkdir("save");
+    std::filesystem::create_symlink("/dev/zero", tree.path("save/Default.sav"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(orb_onOwnThread([] { return MAP::load(theSave); }, 60), nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("is damaged (its size); kept as"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.path(theBad)));
 }
 
 TEST_F(SaveTest, AuxiliaryPositionsThatNameNoSquareBecomeInvalid)

@@ -78,7 +78,8 @@ loadLikeTheGame(long seed)
     if (!gamefiles_loadWordList(WORDLIST_PATH))
         _exit(2);
     rand_setseed(seed);
-    gamefiles_loadWorld(worldname_path(".txt").buffer());
+    if (!gamefiles_loadWorld(worldname_path(".txt").buffer()))
+        _exit(2);
 }
 
 void

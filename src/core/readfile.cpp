@@ -1,0 +1,85 @@
+// The bounded whole-file read, the same on every platform; the platform forms of the open
+// are in readfile_posix.cpp and readfile_win.cpp.
+
+#include "core/readfile.h"
+
+#include <cerrno>
+#include <cstring>
+
+BUF
+READFILE::reason() const
+{
+    BUF text;
+    switch (myStatus) {
+    case READFILE_OK:
+        break;
+    case READFILE_ABSENT:
+        text.strcpy("does not exist");
+        break;
+    case READFILE_UNREADABLE:
+        if (myErrno == EISDIR)
+            text.strcpy("is a folder");
+        else
+            text.sprintf("cannot be read (%s)", strerror(myErrno));
+        break;
+    case READFILE_TOOLARGE:
+        text.sprintf("is larger than %lu bytes", (unsigned long)myLimit);
+        break;
+    }
+    return text;
+}
+
+static READFILE
+readfile_failed(int err)
+{
+    READFILE file;
+    file.myStatus = err == ENOENT ? READFILE_ABSENT : READFILE_UNREADABLE;
+    file.myErrno = err;
+    return file;
+}
+
+READFILE
+readfile_read(const char *path, size_t limit)
+{
+    int err = 0;
+    FILE *fp = readfile_open(path, err);
+    if (!fp)
+        return readfile_failed(err);
+    READFILE file;
+    file.myLimit = limit;
+    char chunk[1 << 16];
+    size_t n;
+    while (file.myBytes.size() <= limit && (n = fread(chunk, 1, sizeof chunk, fp)) > 0)
+        file.myBytes.append(chunk, n);
+    bool failed = ferror(fp) != 0;
+    err = errno;
+    fclose(fp);
+    if (file.myBytes.size() > limit) {
+        file.myStatus = READFILE_TOOLARGE;
+        std::string().swap(file.myBytes);
+    } else if (failed) {
+        file = readfile_failed(err == ENOENT || err == 0 ? EIO : err);
+    } else {
+        file.myStatus = READFILE_OK;
+    }
+    return file;
+}
+
+READFILE
+readfile_probe(const char *path)
+{
+    int err = 0;
+    FILE *fp = readfile_open(path, err);
+    if (!fp)
+        return readfile_failed(err);
+    fclose(fp);
+    READFILE file;
+    file.myStatus = READFILE_OK;
+    return file;
+}
+
+int
+readfile_bomLength(const char *text)
+{
+    return text && !strncmp(text, "\xEF\xBB\xBF", 3) ? 3 : 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The one way the game reads a file of outside data whole: at most a given number of bytes
+// actually read, whatever size the file reports, so that a device or a pipe in its place
+// ("/dev/zero", a FIFO) ends the read instead of growing memory without end. Only a file
+// that does not exist is absent; any other failure keeps its reason.
+
+#include "core/buf.h"
+
+#include <cstdio>
+#include <string>
+
+enum READFILE_NAMES
+{
+    READFILE_OK,         // myBytes holds the whole file
+    READFILE_ABSENT,     // there is no such file
+    READFILE_UNREADABLE, // it exists but cannot be opened or read: myErrno says why
+    READFILE_TOOLARGE,   // it holds more than the limit; myBytes is empty
+};
+
+class READFILE
+{
+public:
+    READFILE_NAMES myStatus = READFILE_ABSENT;
+    int myErrno = 0; // EISDIR for a folder
+    size_t myLimit = 0;
+    std::string myBytes;
+
+    bool ok() const { return myStatus == READFILE_OK; }
+    // What stops the read, to follow the file's name: "does not exist", "is a folder",
+    // "cannot be read (Permission denied)", "is larger than 8388608 bytes"; no string when
+    // the file was read.
+    BUF reason() const;
+};
+
+// Reads the file at `path`, refusing it when it holds more than `limit` bytes.
+READFILE readfile_read(const char *path, size_t limit);
+// Opens and closes the file without reading it: READFILE_OK, READFILE_ABSENT or
+// READFILE_UNREADABLE (a folder included).
+READFILE readfile_probe(const char *path);
+
+// The length of a UTF-8 byte-order mark at the start of the text (3 or 0): editors may
+// add one, and every text reader passes over it.
+int readfile_bomLength(const char *text);
+
+// The platform forms (readfile_posix.cpp, readfile_win.cpp): the file opened for reading,
+// or null with the reason in `err`. A folder is refused with EISDIR.
+FILE *readfile_open(const char *path, int &err);
