@@ -19,6 +19,8 @@ from orbe2e import check  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MENU = "Toggle Color Blind"
+# The lock that lets one copy run at a time stays in the save folder.
+LOCK = "orbelline.lock"
 WELCOME = "Welcome to Orbelline!"
 BACK = "Welcome back!"
 
@@ -157,7 +159,7 @@ def scenario_kill(session, args, tree):
     session.window = None
     check(tree.read("save/Default.txt") == world, "the world file changed after kill -9")
     check(tree.read("orbelline.cfg") == cfg, "the settings changed after kill -9")
-    leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt",)]
+    leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt", LOCK)]
     check(not leftovers, f"stray files after kill -9: {leftovers}")
 
 
@@ -220,6 +222,41 @@ def scenario_filelimit(session, args, tree):
     check(tree.read("save/Default.txt") == world, "the old world file must stay intact")
     leftovers = [n for n in os.listdir(tree.path("save")) if n != "Default.txt"]
     check(not leftovers, f"stray files after a failed write: {leftovers}")
+
+
+def scenario_twocopies(session, args, tree):
+    """A second copy on the same files says that the game runs and ends with 1 before it reads
+    anything; the first plays on and saves, and once it has ended the game starts again."""
+    start_game(session, args, tree)
+    # A second run folder without the font: a copy that read anything would complain of it.
+    os.makedirs(tree.path("run2"))
+    second = subprocess.run([args.program], cwd=tree.path("run2"), env=session.env,
+                            capture_output=True, text=True, timeout=20)
+    check(second.returncode == 1, f"the second copy must end with 1, not {second.returncode}")
+    check("already running" in second.stderr and "terminal.png" not in second.stderr,
+          "the second copy must say that the game runs, and nothing else:\n" + second.stderr)
+    check(not tree.exists("orbelline.cfg"), "the second copy must write nothing")
+    session.keys("h", "l")
+    quit_game(session)
+    check(tree.exists("save/Default.sav"), "the first copy must save its game")
+    start_game(session, args, tree, BACK)
+    quit_game(session)
+
+
+def scenario_hangup(session, args, tree):
+    """SIGHUP (the terminal closed) saves the game like SIGTERM and a closed window."""
+    start_game(session, args, tree)
+    session.keys("h", "l", "j")
+    time.sleep(0.3)
+    session.program.send_signal(signal.SIGHUP)
+    code = session.program.wait(20)
+    session.window = None
+    check(code == 0, f"SIGHUP must end the game with 0, not {code}: "
+          + session.program.stderr.read())
+    for rel in ("save/Default.sav", "save/Default.txt", "orbelline.cfg"):
+        check(tree.exists(rel), f"SIGHUP must write {rel}")
+    start_game(session, args, tree, BACK)
+    quit_game(session)
 
 
 def scenario_startchecks(session, args, tree):
