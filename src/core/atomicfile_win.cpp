@@ -18,8 +18,7 @@ lcl_fail(const char *what, const char *path, DWORD err)
         text[--n] = 0;
     if (n == 0)
         snprintf(text, sizeof(text), "error %lu", err);
-    fprintf(stderr, "orbelline: cannot %s \"%s\": %s\n", what, path, text);
-    return false;
+    return atomicfile_fail(std::string("cannot ") + what + " \"" + path + "\": " + text);
 }
 
 // Creates a file that did not exist, named after the target; its name goes to `tmp`.

@@ -21,5 +21,5 @@ bool gamefiles_loadWordList(const char *path);
 // The world definitions, then the room templates of "../rooms" and the text entries.
 void gamefiles_loadWorld(const char *worldPath);
 // Called from the UI thread. True when every write succeeded; each failure is reported on
-// stderr.
+// stderr (and kept for atomicfile_takeFailures). After a failure it may be called again.
 bool gamefiles_writeAll(const char *configPath, const char *worldPath, bool saveGame);

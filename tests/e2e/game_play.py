@@ -190,15 +190,16 @@ def scenario_shutdownkill(session, args, tree):
     quit_game(session)
 
 
-def scenario_filelimit(session, args, tree):
-    """A write that fails at shut-down is reported and leaves the old file intact."""
-    start_game(session, args, tree)
-    quit_game(session)
-    world = tree.read("save/Default.txt")
-    limit = 4096
+SAVE_FAILED = "Saving failed:"
+
+
+def launch_limited(session, args, tree, limit):
+    """Starts the game with files limited to `limit` bytes (the soft limit, which the test
+    raises later); waits for the options menu."""
+    hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
 
     def small_files():
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, hard))
 
     session.program = subprocess.Popen([args.program], cwd=tree.run, env=session.env,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -213,15 +214,73 @@ def scenario_filelimit(session, args, tree):
     check(session.window is not None, "no window under the file-size limit")
     session.run(["xdotool", "windowfocus", "--sync", session.window])
     session.wait_for(MENU)
-    session.keys("Up", "Up", "Return")  # Quit: settings, world file, saved game
+
+
+def await_failed_save(session):
+    """The failed-save screen: it names the file and the reason; returns the rows."""
+    rows = session.wait_for(SAVE_FAILED)
+    check("Default.sav" in text(rows) and "File too large" in text(rows),
+          "the failure must name the file and its reason", rows)
+    check("Try again" in text(rows) and "Quit without saving" in text(rows),
+          "the failure must offer to try again or to quit", rows)
+    return rows
+
+
+def await_end(session, expect_code):
     code = session.program.wait(20)
     session.window = None
     err = session.program.stderr.read()
-    check(code != 0, "a failed write must not be reported as success")
-    check("could not" in err or "cannot" in err.lower(), "the failure must be reported:\n" + err)
+    check(code == expect_code, f"the game must end with {expect_code}, not {code}:\n{err}")
+    return err
+
+
+def scenario_filelimit(session, args, tree):
+    """Writes that fail at shut-down (a file-size limit) are shown in the window with their
+    reason, even after the window was closed; trying again once the cause is gone saves, and
+    quitting without saving ends with 1 and leaves the old files intact."""
+    start_game(session, args, tree)
+    quit_game(session)
+    world = tree.read("save/Default.txt")
+    limit = 4096
+
+    # Quit in the options menu: the saved game is larger than the limit.
+    launch_limited(session, args, tree, limit)
+    session.keys("Up", "Up", "Return")
+    await_failed_save(session)
+    check(session.program.poll() is None, "the game must wait for the player's choice")
+    unlimited = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+    resource.prlimit(session.program.pid, resource.RLIMIT_FSIZE, (unlimited, unlimited))
+    session.keys("Return")  # Try again
+    await_end(session, 0)
+    check(tree.exists("save/Default.sav"), "trying again must write the saved game")
+
+    # A closed window, then quitting without saving.
+    start_game(session, args, tree, BACK)
+    quit_game(session)
+    world = tree.read("save/Default.txt")
+    launch_limited(session, args, tree, limit)
+    session.keys("Return")
+    session.wait_for(BACK)
+    session.keys("space")
+    session.run([session.wmclose, session.window])
+    await_failed_save(session)
+    session.keys("Down", "Return")  # Quit without saving
+    err = await_end(session, 1)
+    check("cannot write" in err, "the failure must be reported on stderr too:\n" + err)
     check(tree.read("save/Default.txt") == world, "the old world file must stay intact")
-    leftovers = [n for n in os.listdir(tree.path("save")) if n != "Default.txt"]
+    leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt", LOCK)]
     check(not leftovers, f"stray files after a failed write: {leftovers}")
+
+    # 'Q', then the window closed while the failure shows: the game quits without saving.
+    launch_limited(session, args, tree, limit)
+    session.keys("Return")
+    session.wait_for(WELCOME)
+    session.keys("space")
+    session.keys("shift+q")
+    await_failed_save(session)
+    session.run([session.wmclose, session.window])
+    await_end(session, 1)
+    check(tree.read("save/Default.txt") == world, "the old world file must stay intact")
 
 
 def scenario_twocopies(session, args, tree):
