@@ -4,6 +4,7 @@
 #include "platform/instancelock.h"
 
 #include "core/assert.h"
+#include "platform/winerror.h"
 
 #include <cstdio>
 #include <windows.h>
@@ -11,14 +12,7 @@
 static void
 lcl_fail(const char *what, const char *path, DWORD err)
 {
-    char text[256] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             err, 0, text, sizeof(text), nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
-        text[--n] = 0;
-    if (n == 0)
-        snprintf(text, sizeof(text), "error %lu", err);
-    fprintf(stderr, "orbelline: cannot %s \"%s\": %s\n", what, path, text);
+    fprintf(stderr, "orbelline: cannot %s \"%s\": %s\n", what, path, winerror_text(err).c_str());
 }
 
 INSTANCELOCK::~INSTANCELOCK()
