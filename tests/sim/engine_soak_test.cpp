@@ -21,7 +21,8 @@
 #include <malloc.h>
 #include <random>
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' own heap, which mallinfo2 does not see (gcc ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #include <set>
 #include <tuple>
