@@ -14,8 +14,13 @@ report() {
   grep -h '^durability: ' "$log" || true
   grep -h '^memory: ' "$log" || true
   awk -v preset="$2" '/^soak: game / { games++; commands += $4; loads += $6 }
+    /^soak: heap of game / { heaps++; start += $6; end += $11; grow = $11 - $6
+      if (heaps == 1 || grow > most) most = grow }
     END { if (games) printf "soak (%s): %d commands over %d games, %d saved games loaded\n",
-      preset, commands, games, loads }' "$log"
+      preset, commands, games, loads
+      if (heaps) printf "soak (%s): the engine heap %.1f MB at the start of a game, %.1f MB at " \
+        "its end (means of %d games; at most %.1f MB more)\n",
+        preset, start / heaps / 1024, end / heaps / 1024, heaps, most / 1024 }' "$log"
 }
 
 run_preset() {

@@ -3,6 +3,14 @@
 
 #include "core/atomicfile.h"
 
+#include <cstdio>
+#include <mutex>
+
+namespace {
+std::mutex theFailureLock;
+std::string theFailures;
+} // namespace
+
 bool
 atomicfile_ensureFolderOf(const char *path)
 {
@@ -17,4 +25,22 @@ bool
 atomicfile_ensureSaveFolder()
 {
     return atomicfile_ensureFolder("../save");
+}
+
+bool
+atomicfile_fail(const std::string &line)
+{
+    fprintf(stderr, "orbelline: %s\n", line.c_str());
+    std::lock_guard<std::mutex> hold(theFailureLock);
+    theFailures += line + "\n";
+    return false;
+}
+
+std::string
+atomicfile_takeFailures()
+{
+    std::lock_guard<std::mutex> hold(theFailureLock);
+    std::string failures;
+    failures.swap(theFailures);
+    return failures;
 }

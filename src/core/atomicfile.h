@@ -20,3 +20,10 @@ bool atomicfile_ensureFolderOf(const char *path);
 
 // The folder of saved games and world files, "../save", created when missing.
 bool atomicfile_ensureSaveFolder();
+
+// The failures reported since the last call, one line each ("cannot write "<path>": <reason>"),
+// which are then forgotten: shut-down shows them in the window. Any thread.
+std::string atomicfile_takeFailures();
+// Reports a failure of the platform forms on stderr and keeps it for atomicfile_takeFailures.
+// Always false.
+bool atomicfile_fail(const std::string &line);

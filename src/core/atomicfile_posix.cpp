@@ -12,8 +12,7 @@
 static bool
 lcl_fail(const char *what, const char *path, int err)
 {
-    fprintf(stderr, "orbelline: cannot %s \"%s\": %s\n", what, path, strerror(err));
-    return false;
+    return atomicfile_fail(std::string("cannot ") + what + " \"" + path + "\": " + strerror(err));
 }
 
 static bool

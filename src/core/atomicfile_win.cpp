@@ -3,6 +3,8 @@
 
 #include "core/atomicfile.h"
 
+#include "platform/winerror.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,15 +13,8 @@
 static bool
 lcl_fail(const char *what, const char *path, DWORD err)
 {
-    char text[256] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             err, 0, text, sizeof(text), nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
-        text[--n] = 0;
-    if (n == 0)
-        snprintf(text, sizeof(text), "error %lu", err);
-    fprintf(stderr, "orbelline: cannot %s \"%s\": %s\n", what, path, text);
-    return false;
+    return atomicfile_fail(std::string("cannot ") + what + " \"" + path + "\": " +
+                           winerror_text(err));
 }
 
 // Creates a file that did not exist, named after the target; its name goes to `tmp`.

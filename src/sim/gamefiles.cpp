@@ -84,7 +84,8 @@ bool
 gamefiles_writeAll(const char *configPath, const char *worldPath, bool saveGame)
 {
     bool ok = glbConfig->save(configPath);
-    if (glbEngine)
+    // A second call, after a failure, writes the same again.
+    if (glbEngine && glbEngine->isRunning())
         stopEngine();
     ok = writeWorld(worldPath) && ok;
     if (glbEngine && saveGame)

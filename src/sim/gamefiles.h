@@ -9,6 +9,12 @@
 // file goes before the saved game, which may name kinds defined in this session: a kill
 // between the two then leaves a world file that knows every kind.
 
+// What comes before anything is read: creates "../save" when missing, takes the lock that
+// lets one copy of the game run at a time (held until the process ends), then removes the
+// temporaries that killed atomic writes left beside the settings, the world file and the
+// saved game. False, after a message on stderr, when another copy runs or the lock cannot be
+// had.
+bool gamefiles_claim(const char *configPath);
 // The word list into glbWordList; false, after a message naming the file, when it gives no
 // word.
 bool gamefiles_loadWordList(const char *path);
@@ -18,5 +24,5 @@ bool gamefiles_loadWordList(const char *path);
 // not start, or its shut-down would write over the file.
 bool gamefiles_loadWorld(const char *worldPath);
 // Called from the UI thread. True when every write succeeded; each failure is reported on
-// stderr.
+// stderr (and kept for atomicfile_takeFailures). After a failure it may be called again.
 bool gamefiles_writeAll(const char *configPath, const char *worldPath, bool saveGame);

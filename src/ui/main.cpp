@@ -22,6 +22,25 @@ play()
     return uiloop_run();
 }
 
+#ifndef _WIN32
+// A closed terminal hangs up: the game then ends as on SIGTERM, whose handler (SDL's, once the
+// window is open) closes the window, so that shut-down saves. raise() is safe in a handler.
+static void
+hangUp(int)
+{
+    raise(SIGTERM);
+}
+
+// Unless the hang-up is ignored already, as under nohup.
+static void
+catchHangUp()
+{
+    struct sigaction now;
+    if (sigaction(SIGHUP, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+        signal(SIGHUP, hangUp);
+}
+#endif
+
 static int
 orb_main()
 {
@@ -29,6 +48,7 @@ orb_main()
     // A write beyond a file-size limit then fails with an error the savers report, instead of
     // killing the program halfway through its shut-down.
     signal(SIGXFSZ, SIG_IGN);
+    catchHangUp();
 #endif
     if (!startup_run())
         return 1;

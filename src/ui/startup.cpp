@@ -184,6 +184,8 @@ startup_buildScreens()
 bool
 startup_run()
 {
+    if (!gamefiles_claim(STARTUP_CONFIG))
+        return false;
     TCOD_sys_set_fps(60);
     glbConfig = new CONFIG();
     glbConfig->load(STARTUP_CONFIG);

@@ -31,8 +31,9 @@ void startup_buildScreens();
 // a message on stderr, when the program cannot run.
 bool startup_run();
 // Writes what shut-down keeps, in order: settings, world definitions, saved game (when
-// asked and the avatar lives); stops the threads and closes the console. True when every
-// write succeeded (failures are reported on stderr).
+// asked and the avatar lives); stops the threads and closes the console. When a write fails,
+// the failures are shown in the window and the player may have the writes tried again. True
+// when every write succeeded (failures are reported on stderr too).
 bool shutdownEverything(bool saveGame);
 // The path of the world file of glbWorldName.
 const char *startup_worldFile();

@@ -121,6 +121,39 @@ buildTree(const TMPTREE &tree)
     tree.mkdir("expect");
 }
 
+// What killed atomic writes left ("<file>.XXXXXX"), relative to the root; the next start-up
+// removes them. Fails on a saved game that start-up set aside as damaged.
+void
+findTemporaries(const TMPTREE &tree, const char *folder, std::vector<std::string> &found)
+{
+    static const char *const names[] = {"orbelline.cfg.", "Default.txt.", "Default.sav."};
+    for (const fs::directory_entry &entry : fs::directory_iterator(tree.path(folder))) {
+        std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".bad")) << "damaged file: " << name;
+        for (const char *prefix : names)
+            if (name.size() == strlen(prefix) + 6 && name.starts_with(prefix))
+                found.push_back(std::string(folder) + "/" + name);
+    }
+}
+
+std::vector<std::string>
+findTemporaries(const TMPTREE &tree)
+{
+    std::vector<std::string> found;
+    findTemporaries(tree, ".", found);
+    findTemporaries(tree, "save", found);
+    return found;
+}
+
+// The temporaries that the last round left are gone once the child has started. (The child
+// may be writing new ones already: mkstemp never gives those the old names.)
+void
+expectSwept(const TMPTREE &tree, const std::vector<std::string> &left)
+{
+    for (const std::string &rel : left)
+        EXPECT_FALSE(tree.exists(rel)) << "start-up left the temporary " << rel;
+}
+
 CHILD
 spawnChild(const TMPTREE &tree, long seed)
 {
@@ -261,31 +294,6 @@ checkReplaced(const TMPTREE &tree, const FILESTATE &before, const char *rel, con
     return replaced;
 }
 
-// Removes what killed atomic writes left ("<file>.XXXXXX") and counts it; fails on a saved
-// game that start-up set aside as damaged.
-int
-sweepFolder(const TMPTREE &tree, const char *folder)
-{
-    static const char *const names[] = {"orbelline.cfg.", "Default.txt.", "Default.sav."};
-    int count = 0;
-    for (const fs::directory_entry &entry : fs::directory_iterator(tree.path(folder))) {
-        std::string name = entry.path().filename().string();
-        EXPECT_FALSE(name.ends_with(".bad")) << "damaged file: " << name;
-        for (const char *prefix : names)
-            if (name.size() == strlen(prefix) + 6 && name.starts_with(prefix)) {
-                fs::remove(entry.path());
-                count++;
-            }
-    }
-    return count;
-}
-
-int
-sweepTemporaries(const TMPTREE &tree)
-{
-    return sweepFolder(tree, ".") + sweepFolder(tree, "save");
-}
-
 // The state on disk after a round, checked against the order of the writes: settings, then
 // the world file, then the saved game (when the avatar lives).
 PHASE_NAMES
@@ -321,8 +329,9 @@ protected:
 
     TMPTREE myTree;
     TALLY myTally;
-    // Whether the last round left a saved game.
+    // Whether the last round left a saved game, and the temporaries it left.
     bool mySaved = false;
+    std::vector<std::string> myLeftovers;
     // How long the writes took in the latest uncut rounds, and their median, which follows
     // the machine's load without jumping at one slow round.
     std::deque<double> mySamplesMs;
@@ -341,12 +350,14 @@ DurabilityTest::round(int index, double killAfterMs)
     if (!startRound(myTree, seed, child, ready))
         return false;
     EXPECT_EQ(ready.loaded, mySaved) << "start-up did not load exactly the saved game left";
+    expectSwept(myTree, myLeftovers);
     int status = 0;
     if (!awaitEnd(child, killAfterMs, status))
         return false;
     bool finished = checkEnd(myTree, child, status);
     PHASE_NAMES phase = checkFiles(myTree, settings, world, ready);
-    myTally.temporaries += sweepTemporaries(myTree);
+    myLeftovers = findTemporaries(myTree);
+    myTally.temporaries += int(myLeftovers.size());
     mySaved = myTree.exists(SAVED);
     // A round that failed is no kill survived.
     if (HasFailure())
@@ -397,11 +408,11 @@ std::string
 DurabilityTest::summary() const
 {
     const int *p = myTally.phases;
-    char line[320];
+    char line[400];
     snprintf(line, sizeof line,
              "durability: %d kills survived (%d before any write, %d after the settings, "
              "%d after the world file, %d after every write), %d rounds finished (%d uncut), "
-             "%d temporaries left; the writes took %.1f ms",
+             "%d temporaries left (removed at the next start); the writes took %.1f ms",
              p[0] + p[1] + p[2] + p[3], p[0], p[1], p[2], p[3], myTally.finished, myTally.uncut,
              myTally.temporaries, myWindowMs);
     return line;

@@ -21,6 +21,8 @@ from orbe2e import check  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MENU = "Toggle Color Blind"
+# The lock that lets one copy run at a time stays in the save folder.
+LOCK = "orbelline.lock"
 WELCOME = "Welcome to Orbelline!"
 BACK = "Welcome back!"
 
@@ -162,7 +164,7 @@ def scenario_kill(session, args, tree):
     session.window = None
     check(tree.read("save/Default.txt") == world, "the world file changed after kill -9")
     check(tree.read("orbelline.cfg") == cfg, "the settings changed after kill -9")
-    leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt",)]
+    leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt", LOCK)]
     check(not leftovers, f"stray files after kill -9: {leftovers}")
 
 
@@ -193,30 +195,124 @@ def scenario_shutdownkill(session, args, tree):
     quit_game(session)
 
 
-def scenario_filelimit(session, args, tree):
-    """A write that fails at shut-down is reported and leaves the old file intact."""
-    start_game(session, args, tree)
-    quit_game(session)
-    world = tree.read("save/Default.txt")
-    limit = 4096
+SAVE_FAILED = "Saving failed:"
+
+
+def launch_limited(session, args, tree, limit):
+    """Starts the game with files limited to `limit` bytes (the soft limit, which the test
+    raises later); waits for the options menu."""
+    hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
 
     def small_files():
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, hard))
 
     session.program = subprocess.Popen([args.program], cwd=tree.run, env=session.env,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                        text=True, preexec_fn=small_files)
     session.find_window()
     session.wait_for(MENU)
-    session.keys("Up", "Up", "Return")  # Quit: settings, world file, saved game
+
+
+def await_failed_save(session):
+    """The failed-save screen: it names the file and the reason; returns the rows."""
+    rows = session.wait_for(SAVE_FAILED)
+    check("Default.sav" in text(rows) and "File too large" in text(rows),
+          "the failure must name the file and its reason", rows)
+    check("Try again" in text(rows) and "Quit without saving" in text(rows),
+          "the failure must offer to try again or to quit", rows)
+    return rows
+
+
+def await_end(session, expect_code):
     code = session.program.wait(20)
     session.window = None
     err = session.program.stderr.read()
-    check(code != 0, "a failed write must not be reported as success")
-    check("could not" in err or "cannot" in err.lower(), "the failure must be reported:\n" + err)
+    check(code == expect_code, f"the game must end with {expect_code}, not {code}:\n{err}")
+    return err
+
+
+def scenario_filelimit(session, args, tree):
+    """Writes that fail at shut-down (a file-size limit) are shown in the window with their
+    reason, even after the window was closed; trying again once the cause is gone saves, and
+    quitting without saving ends with 1 and leaves the old files intact."""
+    start_game(session, args, tree)
+    quit_game(session)
+    world = tree.read("save/Default.txt")
+    limit = 4096
+
+    # Quit in the options menu: the saved game is larger than the limit.
+    launch_limited(session, args, tree, limit)
+    session.keys("Up", "Up", "Return")
+    await_failed_save(session)
+    check(session.program.poll() is None, "the game must wait for the player's choice")
+    unlimited = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+    resource.prlimit(session.program.pid, resource.RLIMIT_FSIZE, (unlimited, unlimited))
+    session.keys("Return")  # Try again
+    await_end(session, 0)
+    check(tree.exists("save/Default.sav"), "trying again must write the saved game")
+
+    # A closed window, then quitting without saving.
+    start_game(session, args, tree, BACK)
+    quit_game(session)
+    world = tree.read("save/Default.txt")
+    launch_limited(session, args, tree, limit)
+    session.keys("Return")
+    session.wait_for(BACK)
+    session.keys("space")
+    session.run([session.wmclose, session.window])
+    await_failed_save(session)
+    session.keys("Down", "Return")  # Quit without saving
+    err = await_end(session, 1)
+    check("cannot write" in err, "the failure must be reported on stderr too:\n" + err)
     check(tree.read("save/Default.txt") == world, "the old world file must stay intact")
-    leftovers = [n for n in os.listdir(tree.path("save")) if n != "Default.txt"]
+    leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt", LOCK)]
     check(not leftovers, f"stray files after a failed write: {leftovers}")
+
+    # 'Q', then the window closed while the failure shows: the game quits without saving.
+    launch_limited(session, args, tree, limit)
+    session.keys("Return")
+    session.wait_for(WELCOME)
+    session.keys("space")
+    session.keys("shift+q")
+    await_failed_save(session)
+    session.run([session.wmclose, session.window])
+    await_end(session, 1)
+    check(tree.read("save/Default.txt") == world, "the old world file must stay intact")
+
+
+def scenario_twocopies(session, args, tree):
+    """A second copy on the same files says that the game runs and ends with 1 before it reads
+    anything; the first plays on and saves, and once it has ended the game starts again."""
+    start_game(session, args, tree)
+    # A second run folder without the font: a copy that read anything would complain of it.
+    os.makedirs(tree.path("run2"))
+    second = subprocess.run([args.program], cwd=tree.path("run2"), env=session.env,
+                            capture_output=True, text=True, timeout=20)
+    check(second.returncode == 1, f"the second copy must end with 1, not {second.returncode}")
+    check("already running" in second.stderr and "terminal.png" not in second.stderr,
+          "the second copy must say that the game runs, and nothing else:\n" + second.stderr)
+    check(not tree.exists("orbelline.cfg"), "the second copy must write nothing")
+    session.keys("h", "l")
+    quit_game(session)
+    check(tree.exists("save/Default.sav"), "the first copy must save its game")
+    start_game(session, args, tree, BACK)
+    quit_game(session)
+
+
+def scenario_hangup(session, args, tree):
+    """SIGHUP (the terminal closed) saves the game like SIGTERM and a closed window."""
+    start_game(session, args, tree)
+    session.keys("h", "l", "j")
+    time.sleep(0.3)
+    session.program.send_signal(signal.SIGHUP)
+    code = session.program.wait(20)
+    session.window = None
+    check(code == 0, f"SIGHUP must end the game with 0, not {code}: "
+          + session.program.stderr.read())
+    for rel in ("save/Default.sav", "save/Default.txt", "orbelline.cfg"):
+        check(tree.exists(rel), f"SIGHUP must write {rel}")
+    start_game(session, args, tree, BACK)
+    quit_game(session)
 
 
 def write_png(path, width, height):

@@ -5,6 +5,7 @@
 #include "engine_harness.h"
 #include "random_play.h"
 
+#include "console/panel.h"
 #include "defs/gamedef.h"
 #include "defs/worldname.h"
 #include "sim/item.h"
@@ -17,7 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <random>
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' own heap, which mallinfo2 does not see (gcc ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <set>
 #include <tuple>
 
@@ -194,6 +200,32 @@ checkQuestions(const std::vector<ENGINE::Question> &asked)
     }
 }
 
+// The bytes the program holds from the heap, and the engine's share of them: the rows that
+// the harness's log keeps (a test panel with history; the game's log keeps none) are dropped
+// first.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+size_t
+heapInUse()
+{
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
+size_t
+heapInUse()
+{
+    // Large blocks are mapped on their own, outside the arenas.
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+#endif
+
+size_t
+engineHeapKb(ENGINE_HARNESS &h)
+{
+    h.myLog->clearHistory();
+    return heapInUse() / 1024;
+}
+
 class ENGINESOAK : public ::testing::TestWithParam<long>
 {
 };
@@ -206,6 +238,7 @@ TEST_P(ENGINESOAK, RandomGamesKeepTheLevelSoundThroughSavesAndLoads)
     std::mt19937 rng{unsigned(seed)};
     h.setAnswerer([&rng](const ENGINE::Question &q) { return rplay_answer(rng, q); });
     ASSERT_EQ(h.restart(), 0);
+    size_t heapAtStartKb = engineHeapKb(h);
     SOAK_COUNTS counts;
     int cycles = 0;
     while (counts.commands < COMMANDS_PER_GAME) {
@@ -220,6 +253,8 @@ TEST_P(ENGINESOAK, RandomGamesKeepTheLevelSoundThroughSavesAndLoads)
     printf("soak: game %ld: %d commands, %d saved games loaded (%d after a relaunch), "
            "new games after a death: %d, questions answered: %zu\n",
            seed, counts.commands, counts.loads, counts.relaunches, counts.deaths, h.myAsked.size());
+    printf("soak: heap of game %ld: %zu KB at the start, %zu KB at the end\n", seed, heapAtStartKb,
+           engineHeapKb(h));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ENGINESOAK, ::testing::Range(11L, 11L + GAMES));

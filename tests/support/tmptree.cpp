@@ -8,7 +8,73 @@
 #include <random>
 #include <sstream>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
+
+namespace {
+long
+processId()
+{
+#ifdef _WIN32
+    return _getpid();
+#else
+    return getpid();
+#endif
+}
+
+void
+removeTree(const std::string &root)
+{
+    std::error_code ec;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto &entry : fs::recursive_directory_iterator(root, ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root, ec);
+}
+
+// The folder that holds the trees of this test program and of every process it starts,
+// which inherit it through the environment. A death test's child ends without running its
+// destructors, so its trees stay behind until the program that made the folder removes it
+// as it ends.
+class TREEBASE
+{
+public:
+    TREEBASE()
+    {
+        const char *inherited = getenv(VARIABLE);
+        if (inherited && *inherited) {
+            myPath = inherited;
+            return;
+        }
+        std::error_code ec;
+        myPath = (fs::temp_directory_path(ec) / ("orb" + std::to_string(processId()))).string();
+        myOwner = processId();
+#ifdef _WIN32
+        _putenv_s(VARIABLE, myPath.c_str());
+#else
+        setenv(VARIABLE, myPath.c_str(), 1);
+#endif
+    }
+    // Not in a forked child that ends through exit(): the folder is its parent's.
+    ~TREEBASE()
+    {
+        if (myOwner == processId())
+            removeTree(myPath);
+    }
+
+    static constexpr const char *VARIABLE = "ORB_TMPTREE_BASE";
+    std::string myPath;
+    long myOwner = -1;
+};
+
+// Made before main, so that a child started before the first tree still inherits it.
+TREEBASE theBase;
+} // namespace
 
 TMPTREE::TMPTREE()
 {
@@ -16,8 +82,9 @@ TMPTREE::TMPTREE()
     std::random_device seed;
     std::mt19937 gen(seed());
     std::error_code ec;
+    fs::create_directories(theBase.myPath, ec);
     for (int tries = 0; tries < 100 && myRoot.empty(); tries++) {
-        fs::path candidate = fs::temp_directory_path() / ("orb" + std::to_string(gen()));
+        fs::path candidate = fs::path(theBase.myPath) / ("orb" + std::to_string(gen()));
         if (fs::create_directory(candidate, ec))
             myRoot = candidate.string();
     }
@@ -32,10 +99,7 @@ TMPTREE::~TMPTREE()
 {
     std::error_code ec;
     fs::current_path(myOldCwd, ec);
-    fs::permissions(myRoot, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto &entry : fs::recursive_directory_iterator(myRoot, ec))
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(myRoot, ec);
+    removeTree(myRoot);
 }
 
 std::string

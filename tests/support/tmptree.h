@@ -1,6 +1,9 @@
 #pragma once
 // A fixture tree in a fresh temporary folder. The test runs with its working directory in
 // "<root>/run", one level below the root, as the game does, so "../rooms" is "<root>/rooms".
+// The roots of one test program (and of the children it starts) lie in one folder of the
+// system's temporary folder, removed as the program ends: nothing stays behind, not even the
+// trees of a death test's child, which ends without its destructors.
 
 #include <string>
 

@@ -67,10 +67,13 @@ answerAtRandom(const ENGINE::Question &q)
     return rplay_answer(theRng, q);
 }
 
-// The loads of the game's start-up, in its order, less the console.
+// The start-up of the game, in its order, less the console: the claim on the files (the lock,
+// the stale temporaries), then the loads.
 void
 loadLikeTheGame(long seed)
 {
+    if (!gamefiles_claim(CONFIG_PATH))
+        _exit(2);
     for (const char *path : {WORDLIST_PATH, "../rooms", "../text.txt"})
         requirePath(path);
     glbConfig = new CONFIG();

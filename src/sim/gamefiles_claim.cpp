@@ -1,0 +1,39 @@
+// The claim on the game's files at start-up: the one-copy lock, then the stale temporaries.
+
+#include "sim/gamefiles.h"
+
+#include "core/atomicfile.h"
+#include "core/tempsweep.h"
+#include "defs/worldname.h"
+#include "platform/instancelock.h"
+
+#include <cstdio>
+
+namespace {
+const char *const LOCK_FILE = "../save/orbelline.lock";
+} // namespace
+
+bool
+gamefiles_claim(const char *configPath)
+{
+    // Held for the rest of the process.
+    static INSTANCELOCK theLock;
+    if (!atomicfile_ensureSaveFolder())
+        return false;
+    switch (theLock.take(LOCK_FILE)) {
+    case INSTANCELOCK_TAKEN:
+        break;
+    case INSTANCELOCK_HELD:
+        fprintf(stderr, "Orbelline is already running on these files (\"%s\" is locked); "
+                        "only one copy may run at a time.\n",
+                LOCK_FILE);
+        return false;
+    case INSTANCELOCK_FAILED:
+        return false;
+    }
+    // Only now: the temporaries of a copy still running are not stale.
+    tempsweep_remove(configPath);
+    tempsweep_remove(worldname_path(".txt").buffer());
+    tempsweep_remove(worldname_path(".sav").buffer());
+    return true;
+}
