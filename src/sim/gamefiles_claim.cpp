@@ -34,6 +34,7 @@ gamefiles_claim(const char *configPath)
     // Only now: the temporaries of a copy still running are not stale.
     tempsweep_remove(configPath);
     tempsweep_remove(worldname_path(".txt").buffer());
+    tempsweep_remove(worldname_path(".txt.old").buffer());
     tempsweep_remove(worldname_path(".sav").buffer());
     return true;
 }

@@ -394,10 +394,12 @@ def scenario_nodisplay(session, args, tree):
 
 
 def tree_files(tree):
-    """Every file of the tree with its contents."""
+    """Every file of the tree with its contents, but the lock that start-up takes first."""
     files = {}
     for folder, _, names in os.walk(tree.root):
         for name in names:
+            if name == LOCK:
+                continue
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 files[os.path.relpath(path, tree.root)] = f.read()
@@ -423,7 +425,8 @@ def scenario_unreadable(session, args, tree):
         check(reason + "; not starting, so that nothing writes over it" in result.stderr,
               f"{rel}: the reason must be named:\n{result.stderr}")
         check(os.path.lexists(tree.path(rel)), f"{rel} must be left where it is")
-        written = [n for n in os.listdir(tree.path("save")) if n != os.path.basename(rel)]
+        written = [n for n in os.listdir(tree.path("save"))
+                   if n not in (os.path.basename(rel), LOCK)]
         check(not written and not tree.exists("orbelline.cfg"),
               f"{rel}: nothing may be written: {written}")
         if os.path.isdir(tree.path(rel)) and not os.path.islink(tree.path(rel)):
