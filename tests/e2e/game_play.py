@@ -301,6 +301,33 @@ def resident_mb(pid, field):
     return 0.0
 
 
+def ui_thread_share(pid, seconds=10):
+    """The share of one core that the main (UI) thread uses over `seconds` of waiting."""
+    def cpu_seconds():
+        with open(f"/proc/{pid}/task/{pid}/stat") as f:
+            # utime and stime, fields 14 and 15; the name before them may hold blanks.
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    began, used = time.monotonic(), cpu_seconds()
+    time.sleep(seconds)
+    return (cpu_seconds() - used) / (time.monotonic() - began)
+
+
+def print_idle_cost(session):
+    """The UI thread's share of a core while the game waits for a key on the map, with the
+    coin stack animated and then with the animation turned off in the options menu."""
+    pid = session.program.pid
+    animated = ui_thread_share(pid)
+    # 'O' opens the options menu on Play; the row below toggles the animation.
+    session.keys("shift+o")
+    session.wait_for(MENU)
+    session.keys("Down", "Return", "Up", "Return")
+    session.wait_for(lambda r: "Depth:" in text(r) and MENU not in text(r))
+    still = ui_thread_share(pid)
+    print(f"UI thread while waiting for a key: {animated:.1%} of a core with the coin stack "
+          f"animated, {still:.1%} with the animation off")
+
+
 def scenario_perf(session, args, tree):
     """Start-up to the first drawn menu, and resident memory while playing (printed)."""
     began = time.monotonic()
@@ -325,6 +352,7 @@ def scenario_perf(session, args, tree):
     # libraries; the game's own memory is its anonymous memory.
     print(f"resident memory while playing: {total:.1f} MB, of which the game's own {own:.1f} MB")
     check(own < 100, f"the game's own memory, {own:.1f} MB, is over 100 MB")
+    print_idle_cost(session)
     quit_game(session)
 
 
