@@ -48,6 +48,7 @@ watchForDamage(void *, SDL_Event *event)
     }
     return 0;
 }
+
 TCODConsole *glbConsole = nullptr;
 GFX_WINDOW *glbWindow = &glbRootWindow;
 GFX_REDRAW glbRedraw = nullptr;

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -141,8 +140,8 @@ bool
 viewAnimates()
 {
     DISPLAY *view = glbDisplay;
-    return view && (view->myEvents.entries() || view->myIncoming.peekEntries() ||
-                    view->myFading || view->myForcedClear.load(std::memory_order_relaxed));
+    return view && (view->myEvents.entries() || view->myIncoming.peekEntries() || view->myFading ||
+                    view->myForcedClear.load(std::memory_order_relaxed));
 }
 
 std::vector<CELL>
@@ -153,8 +152,8 @@ consoleCells()
     cells.reserve(size_t(con->getWidth()) * con->getHeight());
     for (int y = 0; y < con->getHeight(); y++)
         for (int x = 0; x < con->getWidth(); x++)
-            cells.push_back({con->getChar(x, y), con->getCharForeground(x, y),
-                             con->getCharBackground(x, y)});
+            cells.push_back(
+                {con->getChar(x, y), con->getCharForeground(x, y), con->getCharBackground(x, y)});
     return cells;
 }
 
