@@ -5,6 +5,10 @@
 // Counters: wake_us, from the post to the engine running the command; back_us, from the end
 // of the command's work to the waiting side returning (with a level, that includes the two
 // publications of the step). Without a level both should be a few microseconds.
+//
+// Measured on this machine (medians): the round trip without work took 43 to 62 us while both
+// threads went to sleep for every answer, and takes 1.3 to 3.6 us now that each waiter first
+// watches for it; with 500 us of work, 645 to 650 us then, 503 to 506 us now.
 
 #include "sim/engine.h"
 #include "world/map.h"
