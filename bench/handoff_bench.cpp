@@ -101,6 +101,16 @@ runHandoffs(benchmark::State &state, ENGINE &engine, int busyUs, bool takeSnapsh
     state.counters["back_us"] = back / perIteration;
 }
 
+// Each case's argument is the command's work; medians of five runs.
+void
+handoffRuns(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("busy_us")
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 // No level: nothing is published, so the wall time less the busy time is the hand-off alone.
 void
 BM_HandoffRoundTrip(benchmark::State &state)
@@ -108,14 +118,7 @@ BM_HandoffRoundTrip(benchmark::State &state)
     static ENGINE *engine = newEngine(false);
     runHandoffs(state, *engine, int(state.range(0)), false);
 }
-BENCHMARK(BM_HandoffRoundTrip)
-    ->ArgName("busy_us")
-    ->Arg(0)
-    ->Arg(100)
-    ->Arg(500)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HandoffRoundTrip)->Arg(0)->Arg(100)->Arg(500)->Apply(handoffRuns);
 
 // With a level: each command is published twice (the Part's rule for a step without a world
 // turn) and the waiting side takes the newest snapshot.
@@ -125,11 +128,5 @@ BM_HandoffSnapshot(benchmark::State &state)
     static ENGINE *engine = newEngine(true);
     runHandoffs(state, *engine, int(state.range(0)), true);
 }
-BENCHMARK(BM_HandoffSnapshot)
-    ->ArgName("busy_us")
-    ->Arg(0)
-    ->Arg(500)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HandoffSnapshot)->Arg(0)->Arg(500)->Apply(handoffRuns);
 } // namespace
