@@ -42,6 +42,8 @@ enum GFX_Cookdir
 
 extern TCODNoise *glbPulseNoise;
 extern float glbPulseVal;
+// Set whenever a pulsing colour is painted; whoever needs to know clears it first.
+extern bool glbPulsePainted;
 extern int glbJoyStickNum;
 extern SDL_Joystick *glbJoyStick;
 extern int glbJoyDelay;     // ms a stick direction is held before it repeats
@@ -72,6 +74,8 @@ void gfx_update();
 // One poll of keyboard and joystick (flushing first); with wait, polls until a key comes or
 // the window is closed. 0 for no key.
 int gfx_getKey(bool wait);
+// One poll of keyboard and joystick without a flush; 0 for no key.
+int gfx_pollKey();
 // Drops every pending key press and joystick key.
 void gfx_clearKeyBuf();
 // Turns a direction key allowed by the mask (GFX_Cookdir bits) into a step and consumes it.

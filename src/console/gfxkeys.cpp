@@ -114,13 +114,18 @@ cookKey(const TCOD_key_t &key)
 }
 
 int
+gfx_pollKey()
+{
+    int key = readKeyEvent();
+    return key ? key : cookJoyKeys();
+}
+
+int
 gfx_getKey(bool wait)
 {
     do {
         gfx_window()->flush();
-        int key = readKeyEvent();
-        if (!key)
-            key = cookJoyKeys();
+        int key = gfx_pollKey();
         if (key || !wait)
             return key;
     } while (!gfx_isWindowClosed());

@@ -11,6 +11,7 @@
 
 TCODNoise *glbPulseNoise = nullptr;
 float glbPulseVal = 1.0f;
+bool glbPulsePainted = false;
 
 namespace {
 bool
@@ -30,6 +31,7 @@ foreOf(const ATTR_DEF *def)
 {
     if (!def->pulse)
         return TCODColor(def->fg_r, def->fg_g, def->fg_b);
+    glbPulsePainted = true;
     return TCODColor(clampChannel(def->fg_r * glbPulseVal), clampChannel(def->fg_g * glbPulseVal),
                      clampChannel(def->fg_b * glbPulseVal));
 }

@@ -2,6 +2,9 @@
 
 #include "core/assert.h"
 
+#include <SDL2/SDL.h>
+#include <atomic>
+
 namespace {
 class GFX_ROOTWINDOW : public GFX_WINDOW
 {
@@ -23,6 +26,29 @@ public:
 };
 
 GFX_ROOTWINDOW glbRootWindow;
+// Set by the event watch below whenever SDL reports the root window's picture lost.
+std::atomic<bool> glbWindowDamaged{false};
+
+int
+watchForDamage(void *, SDL_Event *event)
+{
+    if (event->type != SDL_WINDOWEVENT)
+        return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        glbWindowDamaged.store(true, std::memory_order_relaxed);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 TCODConsole *glbConsole = nullptr;
 GFX_WINDOW *glbWindow = &glbRootWindow;
 GFX_REDRAW glbRedraw = nullptr;
@@ -58,6 +84,17 @@ bool
 gfx_isWindowClosed()
 {
     return glbWindow->isClosed();
+}
+
+bool
+gfx_takeWindowDamage()
+{
+    if (glbWindow != &glbRootWindow || !TCODConsole::root)
+        return false;
+    // Once the root console (and with it SDL's video) is up.
+    static bool watching = (SDL_AddEventWatch(watchForDamage, nullptr), true);
+    (void)watching;
+    return glbWindowDamaged.exchange(false, std::memory_order_relaxed);
 }
 
 void

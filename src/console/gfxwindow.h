@@ -25,6 +25,9 @@ GFX_WINDOW *gfx_window();
 // Null restores the root window.
 void gfx_setWindow(GFX_WINDOW *window);
 bool gfx_isWindowClosed();
+// True once for each time the root window lost what the last flush showed (shown again,
+// exposed, resized, restored), so that it must be flushed again; false for other windows.
+bool gfx_takeWindowDamage();
 
 typedef void (*GFX_REDRAW)();
 void gfx_setRedraw(GFX_REDRAW redraw);

@@ -3,6 +3,7 @@
 // THREAD (a persistent worker that runs one job per start, then waits for the next).
 
 #include <atomic>
+#include <functional>
 
 class LOCK
 {
@@ -38,21 +39,39 @@ public:
 class CONDITION
 {
 public:
+    // How long a waiter watches for a trigger before it goes to sleep (microseconds).
+    static constexpr int SPIN_US = 200;
+
     CONDITION();
     ~CONDITION();
     CONDITION(const CONDITION &) = delete;
     CONDITION &operator=(const CONDITION &) = delete;
 
     // Releases `lock` (held exactly once by the caller), sleeps until triggered, takes it
-    // again. Wake-ups may be spurious: re-test the awaited state after each return.
+    // again. Wake-ups may be spurious: re-test the awaited state after each return. The
+    // waiter watches for a trigger for SPIN_US before it sleeps, so that a thread answered at
+    // once is not put to sleep and woken by the system; a trigger then wakes every waiter
+    // still watching besides one that sleeps.
     void wait(LOCK &lock);
-    // Wakes one waiting thread; lost when nobody waits.
+    // Wakes one waiting thread; lost when nobody waits. Call it with the waiters' lock held.
     void trigger();
 
     // The platform's wake-up mechanism, made by the constructor (defined by each platform form).
     struct OSCOND;
     OSCOND *myOsCond;
+    // Counts the triggers: a waiter that sees it move has been triggered.
+    std::atomic<unsigned> myTriggers{0};
+
+private:
+    // The platform's sleep until triggered, and its wake-up of one sleeper.
+    void osWait(LOCK &lock);
+    void osTrigger();
 };
+
+// Polls `done` for up to `spinUs` microseconds, giving the processor away between polls; true
+// once it holds. Polls once only on a single processor, where the awaited thread cannot run
+// while this one polls.
+bool thread_spinUntil(const std::function<bool()> &done, int spinUs);
 
 class THREAD
 {

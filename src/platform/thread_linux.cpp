@@ -71,13 +71,13 @@ CONDITION::~CONDITION()
 }
 
 void
-CONDITION::wait(LOCK &lock)
+CONDITION::osWait(LOCK &lock)
 {
     pthread_cond_wait(&myOsCond->myCond, &lock.myOsLock->myMutex);
 }
 
 void
-CONDITION::trigger()
+CONDITION::osTrigger()
 {
     pthread_cond_signal(&myOsCond->myCond);
 }

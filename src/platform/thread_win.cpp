@@ -73,7 +73,7 @@ CONDITION::~CONDITION()
 }
 
 void
-CONDITION::wait(LOCK &lock)
+CONDITION::osWait(LOCK &lock)
 {
     // Counted in before the lock is left, so a trigger in between still finds this waiter.
     myOsCond->myWaiters.fetch_add(1);
@@ -83,7 +83,7 @@ CONDITION::wait(LOCK &lock)
 }
 
 void
-CONDITION::trigger()
+CONDITION::osTrigger()
 {
     int waiters = myOsCond->myWaiters.load();
     while (waiters > 0) {

@@ -14,6 +14,10 @@ static void (*theRedrawHook)() = nullptr;
 
 // How long a redrawing wait sleeps between frames when the engine stays quiet.
 static constexpr int REDRAW_WAIT_MS = 10;
+// How long a wait that does not redraw watches for the engine's signal before it sleeps
+// (microseconds): long enough to cover a step, so that the engine's answer is seen at once
+// instead of after the system has woken this thread.
+static constexpr int SIGNAL_SPIN_US = 3000;
 
 void
 ENGINE::setRedrawHook(void (*redraw)())
@@ -106,7 +110,13 @@ ENGINE::uiWait(const std::function<bool()> &ready, bool redraw, const ANSWERER &
         bool redrawing = redraw && theRedrawHook;
         if (redrawing)
             theRedrawHook();
-        awaitSignal(seen, deadline.sleepMs(redrawing ? REDRAW_WAIT_MS : -1));
+        int sleepMs = deadline.sleepMs(redrawing ? REDRAW_WAIT_MS : -1);
+        // A redrawing wait is paced by its frames: it has no use for a quick answer.
+        int spinUs = redrawing ? 0 : SIGNAL_SPIN_US;
+        if (sleepMs >= 0)
+            spinUs = std::min(spinUs, sleepMs * 1000);
+        thread_spinUntil([&] { return signalSeen() != seen; }, spinUs);
+        awaitSignal(seen, sleepMs);
     }
 }
 

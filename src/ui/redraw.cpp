@@ -8,6 +8,7 @@
 #include "sim/mob.h"
 #include "ui/display.h"
 #include "ui/firefly.h"
+#include "ui/frame.h"
 #include "ui/sidepanel.h"
 #include "world/map.h"
 
@@ -198,6 +199,7 @@ redrawWorld()
 void
 redraw_releaseSnapshot()
 {
+    frame_release();
     replaceRef(glbMap, nullptr);
     replaceRef(theCenterMap, nullptr);
     theMapCenter = POS();

@@ -45,7 +45,7 @@ extern int glbInvertY;
 void redrawWorldNoFlush();
 // The same, then a flush of the window.
 void redrawWorld();
-// Drops glbMap and the remembered centre level (shut-down and tests).
+// Drops glbMap, the remembered centre level and the main frame's (shut-down and tests).
 void redraw_releaseSnapshot();
 
 // The coin stack's target for the avatar's hit points: half of them, capped at 550 coins,

@@ -11,6 +11,7 @@
 #include "sim/mob.h"
 #include "sim/msg.h"
 #include "ui/defedit_ask.h"
+#include "ui/frame.h"
 #include "ui/menus.h"
 #include "ui/popups.h"
 #include "ui/redraw.h"
@@ -22,20 +23,30 @@ namespace {
 constexpr int FADE_MS = 2000;
 constexpr int FADE_TURN_MS = 200;
 
-void
+// True when a popup was shown.
+bool
 showEnginePopups()
 {
+    bool shown = false;
     for (BUF text = glbEngine->getNextPopup(); text.isstring() && text.strlen();
-         text = glbEngine->getNextPopup())
+         text = glbEngine->getNextPopup()) {
         popupText(text, 1000);
+        shown = true;
+    }
+    return shown;
 }
 
-void
+// True when a question was answered.
+bool
 answerQuestions()
 {
+    bool answered = false;
     ENGINE::Question q;
-    while (glbEngine->getQuestion(q))
+    while (glbEngine->getQuestion(q)) {
         glbEngine->answerQuestion(defedit_askQuestion(q));
+        answered = true;
+    }
+    return answered;
 }
 
 // The avatar of the newest snapshot; a pointer taken before a redraw may be gone after it.
@@ -145,16 +156,22 @@ reloadLevel(bool noPost, bool noWait, bool loaded)
 UI_RESULT
 uiloop_pass()
 {
-    redrawWorldNoFlush();
-    gfx_window()->flush();
+    bool flushed = frame_show() == FRAME_FLUSHED;
+    bool modal = false;
     if (glbEngine) {
-        showEnginePopups();
-        answerQuestions();
+        modal = showEnginePopups();
+        modal = answerQuestions() || modal;
     }
     UI_RESULT result = uiloop_endOfGame();
     if (result != UI_CONTINUE)
         return result;
-    return keys_handle(gfx_getKey(false));
+    if (!modal)
+        frame_wait(flushed);
+    int key = gfx_pollKey();
+    // A popup, an editor or whatever the key opens may leave what the frame cannot see.
+    if (modal || key)
+        frame_invalidate();
+    return keys_handle(key);
 }
 
 UI_RESULT

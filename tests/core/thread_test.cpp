@@ -273,3 +273,67 @@ TEST(ThreadTest, NumProcessorsIsPositiveAndStable)
     EXPECT_GE(n, 1);
     EXPECT_EQ(THREAD::numProcessors(), n);
 }
+
+TEST(ThreadTest, SpinUntilSeesAChangeFromAnotherThreadAndGivesUpOtherwise)
+{
+    EXPECT_FALSE(thread_spinUntil([] { return false; }, 0));
+    EXPECT_FALSE(thread_spinUntil([] { return false; }, 500));
+    EXPECT_TRUE(thread_spinUntil([] { return true; }, 0));
+    std::atomic<bool> set{false};
+    std::thread setter([&set] { set = true; });
+    setter.join();
+    EXPECT_TRUE(thread_spinUntil([&set] { return set.load(); }, 1000));
+}
+
+// Two threads hand a token back and forth through one condition. The answers come at once
+// (while the waiter still watches for the trigger) or after a pause longer than the watch
+// (once it sleeps); a trigger lost on either path hangs the round.
+TEST(ThreadTest, ConditionWakesAWaiterThatWatchesAndOneThatSleeps)
+{
+    for (int pauseUs : {0, 5 * CONDITION::SPIN_US}) {
+        LOCK lock;
+        CONDITION cond;
+        int token = 0;
+        const int rounds = pauseUs ? 20 : 20000;
+        auto player = [&](int me) {
+            for (int round = 0; round < rounds; round++) {
+                AUTOLOCK hold(lock);
+                while (token % 2 != me)
+                    cond.wait(lock);
+                if (pauseUs) {
+                    lock.unlock();
+                    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+                    lock.lock();
+                }
+                token++;
+                cond.trigger();
+            }
+        };
+        auto other = std::async(std::launch::async, player, 1);
+        orb_onOwnThread([&] { player(0); }, 60);
+        orb_awaitOrAbort(other, 60);
+        EXPECT_EQ(token, 2 * rounds) << "pause " << pauseUs << " us";
+    }
+}
+
+TEST(ThreadTest, TriggerBeforeTheWaitIsLostAndALaterOneWakes)
+{
+    GATE gate;
+    gate.myCond.trigger();
+    std::atomic<bool> passed{false};
+    auto waiter = std::async(std::launch::async, [&] {
+        AUTOLOCK hold(gate.myLock);
+        gate.myCond.wait(gate.myLock);
+        passed = true;
+    });
+    // Past the watch the waiter sleeps; the earlier trigger did not count for it.
+    std::this_thread::sleep_for(std::chrono::microseconds(5 * CONDITION::SPIN_US));
+    EXPECT_FALSE(passed);
+    orb_onOwnThread([&] {
+        while (waiter.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+            AUTOLOCK hold(gate.myLock);
+            gate.myCond.trigger();
+        }
+    });
+    EXPECT_TRUE(passed);
+}

@@ -547,6 +547,50 @@ def check_memory(pid):
     check(own < OWN_LIMIT_MB, f"the game's own memory, {own:.1f} MB, is over the limit")
 
 
+def ui_thread_share(pid, seconds=10):
+    """The share of one core that the main (UI) thread uses over `seconds` of waiting."""
+    def cpu_seconds():
+        with open(f"/proc/{pid}/task/{pid}/stat") as f:
+            # utime and stime, fields 14 and 15; the name before them may hold blanks.
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    began, used = time.monotonic(), cpu_seconds()
+    time.sleep(seconds)
+    return (cpu_seconds() - used) / (time.monotonic() - began)
+
+
+def wait_still(session, timeout=30):
+    """Waits until two screenshots half a second apart are the same (the coins have piled up
+    and nothing moves); False when the screen still moved after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    last = session.screenshot()
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        shot = session.screenshot()
+        if shot == last:
+            return True
+        last = shot
+    return False
+
+
+def print_idle_cost(session):
+    """The UI thread's share of a core while the game waits for a key on the map, with the
+    coin stack animated and then with the animation turned off in the options menu, each
+    once the screen stands still."""
+    pid = session.program.pid
+    note = "" if wait_still(session) else " (the screen never stood still)"
+    animated = ui_thread_share(pid)
+    # 'O' opens the options menu on Play; the row below toggles the animation.
+    session.keys("shift+o")
+    session.wait_for(MENU)
+    session.keys("Down", "Return", "Up", "Return")
+    session.wait_for(lambda r: "Depth:" in text(r) and MENU not in text(r))
+    wait_still(session)
+    still = ui_thread_share(pid)
+    print(f"UI thread while waiting for a key: {animated:.1%} of a core with the coin stack "
+          f"animated, {still:.1%} with the animation off{note}")
+
+
 def scenario_perf(session, args, tree):
     """Start-up to the first drawn menu, and resident memory while playing (printed)."""
     began = time.monotonic()
@@ -566,6 +610,7 @@ def scenario_perf(session, args, tree):
     settle(session)
     print(f"start-up to the first frame: at most {first_frame_ms:.0f} ms")
     check_memory(session.program.pid)
+    print_idle_cost(session)
     quit_game(session)
 
 
