@@ -4,6 +4,7 @@
 #include "core/thread.h"
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 THREAD::~THREAD() {}
@@ -26,22 +27,30 @@ THREAD::wrapper(void *self)
 void
 CONDITION::wait(LOCK &lock)
 {
-    unsigned seen = myTriggers.load(std::memory_order_acquire);
-    auto triggered = [&] { return myTriggers.load(std::memory_order_acquire) != seen; };
+    // Waiters are served in the order they came, so one that comes after a trigger cannot
+    // take the wake-up meant for one already waiting.
+    uint64_t ticket = myNextTicket++;
+    auto served = [this, ticket] { return myServed.load(std::memory_order_acquire) > ticket; };
     lock.unlock();
-    bool early = thread_spinUntil(triggered, SPIN_US);
+    thread_spinUntil(served, SPIN_US);
     lock.lock();
     // Triggers come under the lock, so none can slip in between this test and the sleep.
-    if (early || triggered())
-        return;
-    osWait(lock);
+    while (!served()) {
+        mySleepers++;
+        osWait(lock);
+        mySleepers--;
+    }
 }
 
 void
 CONDITION::trigger()
 {
-    myTriggers.fetch_add(1, std::memory_order_acq_rel);
-    osTrigger();
+    if (myServed.load(std::memory_order_relaxed) == myNextTicket)
+        return;
+    myServed.fetch_add(1, std::memory_order_release);
+    // The sleeper served may be any of them: each wakes and tests its own ticket.
+    if (mySleepers)
+        osWakeAll();
 }
 
 bool

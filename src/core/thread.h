@@ -3,6 +3,7 @@
 // THREAD (a persistent worker that runs one job per start, then waits for the next).
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 class LOCK
@@ -50,22 +51,25 @@ public:
     // Releases `lock` (held exactly once by the caller), sleeps until triggered, takes it
     // again. Wake-ups may be spurious: re-test the awaited state after each return. The
     // waiter watches for a trigger for SPIN_US before it sleeps, so that a thread answered at
-    // once is not put to sleep and woken by the system; a trigger then wakes every waiter
-    // still watching besides one that sleeps.
+    // once is not put to sleep and woken by the system.
     void wait(LOCK &lock);
-    // Wakes one waiting thread; lost when nobody waits. Call it with the waiters' lock held.
+    // Wakes one waiting thread, watching or asleep; lost when nobody waits. Call it with the
+    // waiters' lock held.
     void trigger();
 
     // The platform's wake-up mechanism, made by the constructor (defined by each platform form).
     struct OSCOND;
     OSCOND *myOsCond;
-    // Counts the triggers: a waiter that sees it move has been triggered.
-    std::atomic<unsigned> myTriggers{0};
+    // Under the lock: the ticket of the next waiter, the waiters asleep, and the count of
+    // waiters served by triggers (read by watchers without the lock).
+    uint64_t myNextTicket = 0;
+    int mySleepers = 0;
+    std::atomic<uint64_t> myServed{0};
 
 private:
-    // The platform's sleep until triggered, and its wake-up of one sleeper.
+    // The platform's sleep until woken, and its wake-up of every sleeper.
     void osWait(LOCK &lock);
-    void osTrigger();
+    void osWakeAll();
 };
 
 // Polls `done` for up to `spinUs` microseconds, giving the processor away between polls; true

@@ -77,9 +77,9 @@ CONDITION::osWait(LOCK &lock)
 }
 
 void
-CONDITION::osTrigger()
+CONDITION::osWakeAll()
 {
-    pthread_cond_signal(&myOsCond->myCond);
+    pthread_cond_broadcast(&myOsCond->myCond);
 }
 
 int

@@ -83,15 +83,11 @@ CONDITION::osWait(LOCK &lock)
 }
 
 void
-CONDITION::osTrigger()
+CONDITION::osWakeAll()
 {
-    int waiters = myOsCond->myWaiters.load();
-    while (waiters > 0) {
-        if (myOsCond->myWaiters.compare_exchange_weak(waiters, waiters - 1)) {
-            ReleaseSemaphore(myOsCond->mySemaphore, 1, nullptr);
-            return;
-        }
-    }
+    int waiters = myOsCond->myWaiters.exchange(0);
+    if (waiters > 0)
+        ReleaseSemaphore(myOsCond->mySemaphore, waiters, nullptr);
 }
 
 int

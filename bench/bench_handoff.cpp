@@ -42,7 +42,7 @@ nowNs()
 [[noreturn]] void
 fail(const char *what)
 {
-    fprintf(stderr, "handoff_bench: %s\n", what);
+    fprintf(stderr, "bench_handoff: %s\n", what);
     exit(1);
 }
 
