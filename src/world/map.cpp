@@ -57,6 +57,9 @@ MAP::operator=(const MAP &src)
     }
     myAvatar = findAvatar();
     myFOV = nullptr;
+    // The rooms are the same: so is the view, until either level changes.
+    myTopology = src.myTopology;
+    myFOVCache = src.myFOVCache;
     myId = src.myId;
     myDepth = src.myDepth;
     myDisplay = src.myDisplay;
@@ -99,6 +102,8 @@ MAP::deleteContents()
     myAvatar = nullptr;
     delete myFOV;
     myFOV = nullptr;
+    myFOVCache.reset();
+    bumpTopology();
     myDelayedMoves.clear();
     myMobCount.clear();
 }

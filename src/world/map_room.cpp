@@ -56,6 +56,7 @@ ROOM::rotateEntireRoom(int q)
     myTiles = tiles;
     myFlags = flags;
     myDists = dists;
+    bumpTopology();
 
     for (int i = 0; i < myItems.entries(); i++) {
         ITEM *item = myItems(i);

@@ -120,23 +120,12 @@ ROOM::~ROOM()
     deleteContents();
 }
 
-TILE_NAMES
-ROOM::getTile(int x, int y) const
-{
-    return inside(x, y) ? TILE_NAMES(myTiles[x + y * myW]) : TILE_OUTSIDE;
-}
-
-int
-ROOM::getFlag(int x, int y) const
-{
-    return inside(x, y) ? myFlags[x + y * myW] : 0;
-}
-
 void
 ROOM::setTile(int x, int y, TILE_NAMES tile)
 {
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
     myTiles[x + y * myW] = u8(tile);
+    bumpTopology();
 }
 
 void
@@ -145,6 +134,16 @@ ROOM::setFlag(int x, int y, int bits, bool on)
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
     u8 &flags = myFlags[x + y * myW];
     flags = on ? (flags | bits) : (flags & ~bits);
+    // Walkers step through portals where the flag is set.
+    if (bits & MAPFLAG_PORTAL)
+        bumpTopology();
+}
+
+void
+ROOM::bumpTopology()
+{
+    if (myMap)
+        myMap->bumpTopology();
 }
 
 POS
@@ -167,6 +166,7 @@ ROOM::resize(int w, int h)
     std::fill_n(myFlags, area, 0);
     // Copies and turns carry every layer, so none may stay indeterminate.
     std::fill_n(myDists, NUM_DISTLAYERS * area, -1);
+    bumpTopology();
 }
 
 bool
@@ -308,6 +308,7 @@ ROOM::deleteContents()
     deleteAllItems();
     myPortals.clear();
     freeGrids();
+    bumpTopology();
 }
 
 // A position's level is rebound; without a level it names nothing.
@@ -336,6 +337,7 @@ ROOM::setMap(MAP *map)
         room_rebind(myPortals(i).mySrc, map);
         room_rebind(myPortals(i).myDst, map);
     }
+    bumpTopology();
 }
 
 const PORTAL *
@@ -360,6 +362,7 @@ ROOM::addPortal(POS src, POS dst)
     p.mySrc = src;
     p.myDst = dst;
     myPortals.append(p);
+    bumpTopology();
 }
 
 POS

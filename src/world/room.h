@@ -51,11 +51,18 @@ public:
     bool inside(int x, int y) const { return x >= 0 && x < myW && y >= 0 && y < myH; }
 
     // --- Grids: reads outside the rectangle give 0; writes there are programming errors ---
-    TILE_NAMES getTile(int x, int y) const;
-    int getFlag(int x, int y) const;
+    // Inline: every step of a walker, a layout or a search reads them.
+    TILE_NAMES getTile(int x, int y) const
+    {
+        return inside(x, y) ? TILE_NAMES(myTiles[x + y * myW]) : TILE_OUTSIDE;
+    }
+    int getFlag(int x, int y) const { return inside(x, y) ? myFlags[x + y * myW] : 0; }
     void setTile(int x, int y, TILE_NAMES tile);
     void setFlag(int x, int y, int bits, bool on);
     void setAllFlags(int bits, bool on);
+    // Tells the level that a tile, a portal or the grids changed (MAP::bumpTopology); the
+    // writers of this class call it themselves.
+    void bumpTopology();
     int getDistance(int slot, int x, int y) const;
     void setDistance(int slot, int x, int y, int value);
     // Layer `slot` of every square becomes -1 (not reached).
@@ -91,7 +98,11 @@ public:
     // The portal entered from (x, y), looked up only where MAPFLAG_PORTAL is set.
     const PORTAL *getPortal(int x, int y) const;
     void addPortal(POS src, POS dst);
-    void removeAllPortals() { myPortals.clear(); }
+    void removeAllPortals()
+    {
+        myPortals.clear();
+        bumpTopology();
+    }
     // Every portal whose dst names dst's room and square.
     void removePortal(POS dst);
     // Removes the portals leading to rooms of another type; the number left.

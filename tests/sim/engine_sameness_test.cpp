@@ -17,6 +17,7 @@
 #include "sim/item.h"
 #include "sim/mob.h"
 #include "support/tmptree.h"
+#include "world/fixture.h"
 #include "world/fragment.h"
 #include "world/map.h"
 #include "world/room.h"
@@ -210,22 +211,27 @@ class ENGINESAME : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (int t = 0; t < NUM_ROOMTYPES; t++)
-            mySaved[t] = MAP::theFragRooms[t];
-        static PTRLIST<FRAGMENT *> shipped[NUM_ROOMTYPES];
-        static BUF error = frag_buildCatalogue(shipped, orb_sourcePath("rooms").c_str());
+        // The fixture's catalogue first, so that it is there again after the test.
+        fix_init(1);
+        BUF error = frag_buildCatalogue(myShipped, orb_sourcePath("rooms").c_str());
         ASSERT_FALSE(error.isstring()) << error.buffer();
-        for (int t = 0; t < NUM_ROOMTYPES; t++)
-            MAP::theFragRooms[t] = shipped[t];
+        for (int t = 0; t < NUM_ROOMTYPES; t++) {
+            mySaved[t] = MAP::theFragRooms[t];
+            MAP::theFragRooms[t] = myShipped[t];
+        }
     }
     void TearDown() override
     {
-        for (int t = 0; t < NUM_ROOMTYPES; t++)
+        for (int t = 0; t < NUM_ROOMTYPES; t++) {
             MAP::theFragRooms[t] = mySaved[t];
+            for (int i = 0; i < myShipped[t].entries(); i++)
+                delete myShipped[t](i);
+        }
         GAMEDEF::reset(true);
         ITEM::initSystem();
     }
 
+    PTRLIST<FRAGMENT *> myShipped[NUM_ROOMTYPES];
     PTRLIST<FRAGMENT *> mySaved[NUM_ROOMTYPES];
 };
 } // namespace
