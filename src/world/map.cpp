@@ -34,10 +34,9 @@ MAP::operator=(const MAP &src)
         return *this;
     deleteContents();
     myMobCount.clear();
-    uint64_t layers = src.keyedLayers();
     for (int i = 0; i < src.myRooms.entries(); i++) {
-        ROOM *room = new ROOM;
-        room->copyLayers(*src.myRooms(i), layers);
+        // The distance layers are shared with the source until either writes them.
+        ROOM *room = new ROOM(*src.myRooms(i));
         myRooms.append(room);
         room->setMap(this);
     }

@@ -226,9 +226,6 @@ public:
     static PTRLIST<FRAGMENT *> theFragRooms[NUM_ROOMTYPES];
 
 private:
-    // The distance layers a lookup can still reach, bit s for slot s: those whose key names a
-    // room. An empty slot's layer is cleared before it is filled, so copies may skip it.
-    uint64_t keyedLayers() const;
     void buildFace(int face);
     void linkFace(int face);
     void turnFace(int face, int q);

@@ -1,5 +1,6 @@
 #pragma once
-// ROOM: one rectangle of squares with grids of its own (tile, flag bits, 64 distance layers)
+// ROOM: one rectangle of squares with grids of its own (tile, flag bits, 64 distance layers
+// shared copy-on-write with the room's copies)
 // and the creatures, items and portals that belong to it. Rooms share no squares: the only
 // way from one room into another is a PORTAL, a one-way link from an entry square (an outside
 // square of this room's grid, just beyond one of its openings) to a landing square in another
@@ -21,6 +22,7 @@ class MAP;
 class MOB;
 class ITEM;
 class FRAGMENT;
+class DISTLAYERS;
 
 typedef unsigned char u8;
 
@@ -147,7 +149,8 @@ public:
     int myH = 0;
     u8 *myTiles = nullptr;
     u8 *myFlags = nullptr;
-    int *myDists = nullptr;
+    // Null while every layer reads -1.
+    DISTLAYERS *myDists = nullptr;
     MAP *myMap = nullptr;
     int mySpareMatrix[4] = {0, 0, 0, 0};
     ROOMTYPE_NAMES myType = ROOMTYPE_X;
@@ -156,17 +159,9 @@ public:
     const FRAGMENT *myFragment = nullptr;
 
 private:
-    // The level's copy uses copyLayers.
-    friend class MAP;
-
     // Reservoir pick over the squares that pass the test, with one drawn quarter turn.
     template <typename TEST> POS randomSquare(TEST test, POS fallback, int *count) const;
     void freeGrids();
-    // New grids of the size, not cleared. True when the distance grid is fresh memory (its
-    // values indeterminate), false when it is a kept grid of a freed room (values written).
-    bool allocGrids(int w, int h);
-    // operator=, copying only the distance layers whose bit is set in `layers` (bit s for
-    // layer s); the others hold -1 or stale values. The level copies only the layers its
-    // keys can reach: any other layer is cleared before it is filled and read.
-    void copyLayers(const ROOM &src, uint64_t layers);
+    // New tile and flag grids of the size, not cleared; every distance layer reads -1.
+    void allocGrids(int w, int h);
 };
