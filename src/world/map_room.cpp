@@ -39,8 +39,9 @@ ROOM::rotateEntireRoom(int q)
     ORB_ASSERT(height() & 1);
     ORB_ASSERT(width() == height());
     int n = width(), area = n * n;
-    u8 *tiles = new u8[area];
-    u8 *flags = new u8[area];
+    // One block for both grids, as ROOM::allocGrids makes them.
+    u8 *tiles = new u8[2 * area];
+    u8 *flags = tiles + area;
     std::vector<int> moves(area);
     for (int y = 0; y < n; y++) {
         for (int x = 0; x < n; x++) {
@@ -53,7 +54,6 @@ ROOM::rotateEntireRoom(int q)
         }
     }
     delete[] myTiles;
-    delete[] myFlags;
     myTiles = tiles;
     myFlags = flags;
     if (myDists) {

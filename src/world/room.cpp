@@ -106,15 +106,15 @@ ROOM::allocGrids(int w, int h)
     myW = w;
     myH = h;
     int area = w * h;
-    myTiles = new u8[area];
-    myFlags = new u8[area];
+    // One block for both grids: a level copy allocates them for every room.
+    myTiles = new u8[2 * area];
+    myFlags = myTiles + area;
 }
 
 void
 ROOM::freeGrids()
 {
     delete[] myTiles;
-    delete[] myFlags;
     DISTLAYERS::release(myDists);
     myTiles = nullptr;
     myFlags = nullptr;

@@ -147,6 +147,7 @@ public:
     PTRLIST<PORTAL> myPortals;
     int myW = 0;
     int myH = 0;
+    // One block: the flags follow the tiles.
     u8 *myTiles = nullptr;
     u8 *myFlags = nullptr;
     // Null while every layer reads -1.
