@@ -1,5 +1,6 @@
 // Building a new level (target: under 5 ms median) and deep-copying it, as the engine does
-// after every step to publish a snapshot (target: under 0.5 ms median).
+// after every step to publish a snapshot: with one keyed distance layer, and with all 64
+// keyed (target for both: under 30 us median, the copy's part of a publication).
 
 #include "core/rand.h"
 #include "core/wordlist.h"
@@ -32,6 +33,7 @@ BM_NewLevel(benchmark::State &state)
 }
 BENCHMARK(BM_NewLevel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Argument: the keyed layers, 1 or 64.
 void
 BM_CopyLevel(benchmark::State &state)
 {
@@ -39,6 +41,8 @@ BM_CopyLevel(benchmark::State &state)
     MAP *live = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
     // A level in play has distance maps in its cache.
     live->buildDistMap(live->myAvatar->getPos());
+    for (int tries = 0; tries < 100000 && live->myDistKey[state.range(0) - 1].roomId() < 0; tries++)
+        live->buildDistMap(live->getRandomTile(TILE_FLOOR));
     for (auto _ : state) {
         MAP *copy = new MAP(*live);
         benchmark::DoNotOptimize(copy->myRooms.entries());
@@ -48,5 +52,11 @@ BM_CopyLevel(benchmark::State &state)
     }
     delete live;
 }
-BENCHMARK(BM_CopyLevel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyLevel)
+    ->ArgName("keyed")
+    ->Arg(1)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 } // namespace

@@ -34,10 +34,9 @@ MAP::operator=(const MAP &src)
         return *this;
     deleteContents();
     myMobCount.clear();
-    uint64_t layers = src.keyedLayers();
     for (int i = 0; i < src.myRooms.entries(); i++) {
-        ROOM *room = new ROOM;
-        room->copyLayers(*src.myRooms(i), layers);
+        // The distance layers are shared with the source until either writes them.
+        ROOM *room = new ROOM(*src.myRooms(i));
         myRooms.append(room);
         room->setMap(this);
     }
@@ -57,6 +56,9 @@ MAP::operator=(const MAP &src)
     }
     myAvatar = findAvatar();
     myFOV = nullptr;
+    // The rooms are the same: so is the view, until either level changes.
+    myTopology = src.myTopology;
+    myFOVCache = src.myFOVCache;
     myId = src.myId;
     myDepth = src.myDepth;
     myDisplay = src.myDisplay;
@@ -99,6 +101,8 @@ MAP::deleteContents()
     myAvatar = nullptr;
     delete myFOV;
     myFOV = nullptr;
+    myFOVCache.reset();
+    bumpTopology();
     myDelayedMoves.clear();
     myMobCount.clear();
 }

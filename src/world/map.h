@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 
 class ROOM;
 class MOB;
@@ -30,6 +31,7 @@ class ITEM;
 class SCRPOS;
 class DISPLAY;
 class FRAGMENT;
+struct FOV_CACHE;
 
 // The layout of the squares around a centre square, as a walker there sees them: the cell of
 // screen offset (dx, dy) holds the square reached by screen steps from the centre, following
@@ -39,6 +41,8 @@ class SCRPOS
 {
 public:
     SCRPOS(POS centre, int w, int h);
+    // A copy of a laid-out table of the same size, its positions moved to the level.
+    SCRPOS(const POS *cells, int w, int h, MAP *map);
     ~SCRPOS() { delete[] myCells; }
     SCRPOS(const SCRPOS &) = delete;
     SCRPOS &operator=(const SCRPOS &) = delete;
@@ -156,6 +160,10 @@ public:
     void refreshView();
     bool computeDelta(POS a, POS b, int &dx, int &dy) const;
     void setAllFlags(MAPFLAG_NAMES bits, bool on);
+    // Every change of what a walker's steps or the view depend on (a tile, a portal, a room
+    // of the list, a slice turn, a depth) calls this; the field of view is reused while the
+    // generation and the view square stay.
+    void bumpTopology() { myTopology++; }
 
     // Creature turns.
     void doMoveNPC();
@@ -205,6 +213,10 @@ public:
     MOB *myAvatar = nullptr;
     // Owned; null until the first field-of-view pass, and in every copy.
     SCRPOS *myFOV = nullptr;
+    // The topology generation, and what the last full field-of-view pass found (the window,
+    // the cells on it and in view): shared, never changed, and carried by copies.
+    uint64_t myTopology = 0;
+    std::shared_ptr<const FOV_CACHE> myFOVCache;
     DISPLAY *myDisplay = nullptr;
     bool myAllowDelay = false;
     PTRLIST<MOBDELAY> myDelayedMoves;
@@ -214,9 +226,6 @@ public:
     static PTRLIST<FRAGMENT *> theFragRooms[NUM_ROOMTYPES];
 
 private:
-    // The distance layers a lookup can still reach, bit s for slot s: those whose key names a
-    // room. An empty slot's layer is cleared before it is filled, so copies may skip it.
-    uint64_t keyedLayers() const;
     void buildFace(int face);
     void linkFace(int face);
     void turnFace(int face, int q);

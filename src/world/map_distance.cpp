@@ -5,11 +5,111 @@
 
 #include "core/rand.h"
 #include "defs/gamedef.h"
+#include "world/distlayers.h"
 #include "world/room.h"
 
 #include <algorithm>
+#include <new>
 
 static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached map");
+static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
+
+DISTLAYERS::LAYER *
+DISTLAYERS::newLayer(int area)
+{
+    void *block = ::operator new(sizeof(LAYER) + sizeof(int) * size_t(area));
+    LAYER *layer = new (block) LAYER;
+    layer->myArea = area;
+    return layer;
+}
+
+void
+DISTLAYERS::releaseLayer(LAYER *layer)
+{
+    // The releasing thread must see every write of the other holders before it frees.
+    if (layer && layer->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        layer->~LAYER();
+        ::operator delete(layer);
+    }
+}
+
+DISTLAYERS::~DISTLAYERS()
+{
+    for (LAYER *layer : myLayers)
+        releaseLayer(layer);
+}
+
+DISTLAYERS *
+DISTLAYERS::share(DISTLAYERS *table)
+{
+    if (table)
+        table->myRefs.fetch_add(1, std::memory_order_relaxed);
+    return table;
+}
+
+void
+DISTLAYERS::release(DISTLAYERS *table)
+{
+    if (table && table->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete table;
+}
+
+DISTLAYERS *
+DISTLAYERS::own(DISTLAYERS *table)
+{
+    if (!table)
+        return new DISTLAYERS;
+    // Acquire: the other holders' last reads come before this holder's writes.
+    if (table->myRefs.load(std::memory_order_acquire) == 1)
+        return table;
+    DISTLAYERS *copy = new DISTLAYERS;
+    for (int slot = 0; slot < NUM_LAYERS; slot++) {
+        copy->myLayers[slot] = table->myLayers[slot];
+        if (LAYER *layer = copy->myLayers[slot])
+            layer->myRefs.fetch_add(1, std::memory_order_relaxed);
+    }
+    release(table);
+    return copy;
+}
+
+void
+DISTLAYERS::set(int slot, int index, int value, int area)
+{
+    LAYER *&layer = myLayers[slot];
+    if (!layer) {
+        layer = newLayer(area);
+        std::fill_n(layer->values(), area, -1);
+    } else if (layer->myRefs.load(std::memory_order_acquire) != 1) {
+        LAYER *copy = newLayer(layer->myArea);
+        std::copy_n(layer->values(), layer->myArea, copy->values());
+        releaseLayer(layer);
+        layer = copy;
+    }
+    ORB_ASSERT(index >= 0 && index < layer->myArea);
+    layer->values()[index] = value;
+}
+
+void
+DISTLAYERS::clear(int slot)
+{
+    releaseLayer(myLayers[slot]);
+    myLayers[slot] = nullptr;
+}
+
+void
+DISTLAYERS::permute(const int *to, int area)
+{
+    for (LAYER *&layer : myLayers) {
+        if (!layer)
+            continue;
+        ORB_ASSERT(layer->myArea == area);
+        LAYER *moved = newLayer(area);
+        for (int i = 0; i < area; i++)
+            moved->values()[to[i]] = layer->values()[i];
+        releaseLayer(layer);
+        layer = moved;
+    }
+}
 
 // A key matches a goal on room, x and y; the level and the angle do not count.
 static bool
@@ -50,18 +150,6 @@ MAP::allocDistMap(POS goal)
     myDistKey[slot] = goal;
     clearDistMap(slot);
     return slot;
-}
-
-uint64_t
-MAP::keyedLayers() const
-{
-    // A lookup matches on the key's room id, and every goal names a room: a slot whose key
-    // has room id -1 is never read before allocDistMap clears it.
-    uint64_t layers = 0;
-    for (int slot = 0; slot < NUM_DISTMAPS; slot++)
-        if (myDistKey[slot].roomId() >= 0)
-            layers |= uint64_t(1) << slot;
-    return layers;
 }
 
 void
@@ -126,7 +214,7 @@ ROOM::getDistance(int slot, int x, int y) const
 {
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
     ORB_ASSERT(slot >= 0 && slot < NUM_DISTLAYERS);
-    return myDists[slot * width() * height() + y * width() + x];
+    return myDists ? myDists->get(slot, y * width() + x) : -1;
 }
 
 void
@@ -134,13 +222,17 @@ ROOM::setDistance(int slot, int x, int y, int value)
 {
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
     ORB_ASSERT(slot >= 0 && slot < NUM_DISTLAYERS);
-    myDists[slot * width() * height() + y * width() + x] = value;
+    myDists = DISTLAYERS::own(myDists);
+    myDists->set(slot, y * width() + x, value, width() * height());
 }
 
 void
 ROOM::clearDistMap(int slot)
 {
     ORB_ASSERT(slot >= 0 && slot < NUM_DISTLAYERS);
-    int area = width() * height();
-    std::fill(myDists + slot * area, myDists + (slot + 1) * area, -1);
+    // A missing layer reads -1 already; a copy shares the rest.
+    if (!myDists || !myDists->has(slot))
+        return;
+    myDists = DISTLAYERS::own(myDists);
+    myDists->clear(slot);
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 PTRLIST<int> glbMobsInFOV;
@@ -41,46 +42,48 @@ fov_cell(const SCRPOS &window, int i, int j)
 }
 
 // What the field of view needs of a tile, read once per pass instead of once per cell.
-struct FOV_SIGHT
+enum FOV_SIGHTBITS : u8
 {
-    bool transparent;
-    bool passable;
-    bool semitransparent;
+    FOV_TRANSPARENT = 1,
+    FOV_PASSABLE = 2,
+    FOV_SEMITRANSPARENT = 4
 };
 
-std::vector<FOV_SIGHT>
+std::vector<u8>
 fov_sightTable()
 {
     // One lock for the table instead of one per record (the lock is recursive).
     AUTOLOCK hold(glbGamedefLock);
-    std::vector<FOV_SIGHT> table(GAMEDEF::getNumTile());
+    std::vector<u8> table(GAMEDEF::getNumTile());
     for (int tile = 0; tile < (int)table.size(); tile++) {
         const TILE_DEF *def = GAMEDEF::tiledef(tile);
-        table[tile] = {def->istransparent, def->ispassable, def->semitransparent};
+        table[tile] =
+            u8((def->istransparent ? FOV_TRANSPARENT : 0) | (def->ispassable ? FOV_PASSABLE : 0) |
+               (def->semitransparent ? FOV_SEMITRANSPARENT : 0));
     }
     return table;
 }
 
-// Marks the window's squares on screen and gives libtcod their transparency. The squares
-// next to the viewer never block when their tile is semi-transparent.
+// Gives libtcod the transparency of the window's squares and lists the cells of a room,
+// row-major. The squares next to the viewer never block when their tile is semi-transparent.
 void
-fov_fillMap(const SCRPOS &window, TCODMap &tcod)
+fov_fillMap(const SCRPOS &window, const std::vector<u8> &sight, TCODMap &tcod,
+            std::vector<int> &onScreen)
 {
-    std::vector<FOV_SIGHT> sight = fov_sightTable();
     for (int j = 0; j < FOV_HEIGHT; j++) {
         for (int i = 0; i < FOV_WIDTH; i++) {
             int dx = i - FOV_HALFWIDTH, dy = j - FOV_HALFHEIGHT;
             const POS &p = fov_cell(window, i, j);
             TILE_NAMES tile = TILE_OUTSIDE;
-            if (ROOM *room = p.room()) {
-                room->setFlag(p.x(), p.y(), MAPFLAG_ONSCREEN, true);
+            if (const ROOM *room = p.room()) {
+                onScreen.push_back(i + j * FOV_WIDTH);
                 tile = room->getTile(p.x(), p.y());
             }
             ORB_ASSERT(tile < (int)sight.size());
-            const FOV_SIGHT &s = sight[tile];
+            u8 s = sight[tile];
             bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
-            bool open = (!dx && !dy) || (near && s.semitransparent);
-            bool transparent = open || s.transparent, walkable = open || s.passable;
+            bool open = (!dx && !dy) || (near && (s & FOV_SEMITRANSPARENT));
+            bool transparent = open || (s & FOV_TRANSPARENT), walkable = open || (s & FOV_PASSABLE);
             // A new libtcod map is all opaque and blocked: only the rest needs setting.
             if (transparent || walkable)
                 tcod.setProperties(i, j, transparent, walkable);
@@ -129,7 +132,69 @@ ROOM::setAllFlags(int bits, bool on)
     u8 set = on ? (u8)bits : 0, keep = on ? 0xff : (u8)~bits;
     for (int i = 0; i < area; i++)
         flags[i] = (flags[i] & keep) | set;
+    if (bits & MAPFLAG_PORTAL)
+        bumpTopology();
 }
+
+// What a full pass found: the key it holds for, the window, and the cells (by index,
+// row-major as the pass visits them) on the window and in view, both only cells of a room.
+struct FOV_CACHE
+{
+    POS myView;
+    uint64_t myTopology = 0;
+    std::vector<u8> mySight;
+    std::vector<POS> myCells;
+    std::vector<int> myOnScreen;
+    std::vector<int> myInView;
+
+    bool holds(const POS &view, uint64_t topology, const std::vector<u8> &sight) const
+    {
+        return myTopology == topology && myView.roomId() == view.roomId() &&
+               myView.x() == view.x() && myView.y() == view.y() && myView.angle() == view.angle() &&
+               mySight == sight;
+    }
+};
+
+namespace {
+
+// The full pass on the laid-out window: libtcod's shadow casting over it.
+std::shared_ptr<const FOV_CACHE>
+fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vector<u8> sight)
+{
+    auto cache = std::make_shared<FOV_CACHE>();
+    cache->myView = view;
+    cache->myTopology = topology;
+    cache->myCells.assign(window.myCells, window.myCells + FOV_WIDTH * FOV_HEIGHT);
+    cache->myOnScreen.reserve(FOV_WIDTH * FOV_HEIGHT);
+    TCODMap tcod(FOV_WIDTH, FOV_HEIGHT);
+    fov_fillMap(window, sight, tcod, cache->myOnScreen);
+    cache->mySight = std::move(sight);
+    tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
+    for (int cell : cache->myOnScreen)
+        if (tcod.isInFov(cell % FOV_WIDTH, cell / FOV_WIDTH))
+            cache->myInView.push_back(cell);
+    return cache;
+}
+
+#ifndef NDEBUG
+// Checked builds recompute every reused pass: a change that forgot to bump the topology
+// generation shows here.
+void
+fov_checkReuse(const FOV_CACHE &cache, const POS &view)
+{
+    SCRPOS window(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
+    auto fresh = fov_compute(window, view, cache.myTopology, cache.mySight);
+    ORB_ASSERT(fresh->myOnScreen == cache.myOnScreen);
+    ORB_ASSERT(fresh->myInView == cache.myInView);
+    for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
+        const POS &a = fresh->myCells[cell], &b = cache.myCells[cell];
+        ORB_ASSERT(a.roomId() == b.roomId() && a.x() == b.x() && a.y() == b.y() &&
+                   a.angle() == b.angle());
+    }
+}
+#endif
+
+} // namespace
 
 void
 MAP::rebuildFOV()
@@ -143,30 +208,32 @@ MAP::rebuildFOV()
     POS view = myAvatar->myMeditatePos;
     if (view.tile() == TILE_OUTSIDE)
         view = myAvatar->getPos();
-    // The window is laid out afresh each pass; only its storage is kept.
-    if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {
-        myFOV->layout(view);
+    std::vector<u8> sight = fov_sightTable();
+    if (myFOVCache && myFOVCache->holds(view, myTopology, sight)) {
+#ifndef NDEBUG
+        fov_checkReuse(*myFOVCache, view);
+#endif
+        // A copy has no window of its own yet: the cache's, moved to this level.
+        if (!myFOV)
+            myFOV = new SCRPOS(myFOVCache->myCells.data(), FOV_HALFWIDTH, FOV_HALFHEIGHT, this);
     } else {
-        delete myFOV;
-        myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
+        // The window's storage is kept from pass to pass.
+        if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {
+            myFOV->layout(view);
+        } else {
+            delete myFOV;
+            myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
+        }
+        myFOVCache = fov_compute(*myFOV, view, myTopology, std::move(sight));
     }
 
-    TCODMap tcod(FOV_WIDTH, FOV_HEIGHT);
-    fov_fillMap(*myFOV, tcod);
-    tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
-
+    const POS *cells = myFOV->myCells;
+    for (int cell : myFOVCache->myOnScreen)
+        cells[cell].room()->setFlag(cells[cell].x(), cells[cell].y(), MAPFLAG_ONSCREEN, true);
     // A square that several cells hold is noticed once per cell.
     bool foeSeen = false;
-    for (int j = 0; j < FOV_HEIGHT; j++) {
-        for (int i = 0; i < FOV_WIDTH; i++) {
-            // Cells of no room have nothing to see; ask libtcod only about the others.
-            const POS &p = fov_cell(*myFOV, i, j);
-            if (p.roomId() < 0 || !tcod.isInFov(i, j))
-                continue;
-            if (ROOM *room = p.room())
-                foeSeen |= fov_see(this, room, p.x(), p.y(), myAvatar);
-        }
-    }
+    for (int cell : myFOVCache->myInView)
+        foeSeen |= fov_see(this, cells[cell].room(), cells[cell].x(), cells[cell].y(), myAvatar);
 
     if (foeSeen && myAvatar->myResting) {
         myAvatar->myResting = false;

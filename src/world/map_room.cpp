@@ -5,7 +5,10 @@
 
 #include "sim/item.h"
 #include "sim/mob.h"
+#include "world/distlayers.h"
 #include "world/room.h"
+
+#include <vector>
 
 // Square (x, y) of an n by n room turned by q quarter turns; one quarter turn carries east
 // to south as seen on the screen.
@@ -36,9 +39,10 @@ ROOM::rotateEntireRoom(int q)
     ORB_ASSERT(height() & 1);
     ORB_ASSERT(width() == height());
     int n = width(), area = n * n;
-    u8 *tiles = new u8[area];
-    u8 *flags = new u8[area];
-    int *dists = new int[NUM_DISTLAYERS * area];
+    // One block for both grids, as ROOM::allocGrids makes them.
+    u8 *tiles = new u8[2 * area];
+    u8 *flags = tiles + area;
+    std::vector<int> moves(area);
     for (int y = 0; y < n; y++) {
         for (int x = 0; x < n; x++) {
             int tx = x, ty = y;
@@ -46,16 +50,17 @@ ROOM::rotateEntireRoom(int q)
             int from = x + y * n, to = tx + ty * n;
             tiles[to] = myTiles[from];
             flags[to] = myFlags[from];
-            for (int s = 0; s < NUM_DISTLAYERS; s++)
-                dists[s * area + to] = myDists[s * area + from];
+            moves[from] = to;
         }
     }
     delete[] myTiles;
-    delete[] myFlags;
-    delete[] myDists;
     myTiles = tiles;
     myFlags = flags;
-    myDists = dists;
+    if (myDists) {
+        myDists = DISTLAYERS::own(myDists);
+        myDists->permute(moves.data(), area);
+    }
+    bumpTopology();
 
     for (int i = 0; i < myItems.entries(); i++) {
         ITEM *item = myItems(i);

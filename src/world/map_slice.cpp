@@ -101,6 +101,7 @@ MAP::turnSlice(int roomId, int dx, int dy)
     // Rooms carry their distance layers away from the squares the keys name.
     clearAllDistKeys();
     linkAllFaces();
+    bumpTopology();
 }
 
 // Every room of the face turned by q, and the face's table permuted the same way.

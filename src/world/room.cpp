@@ -9,66 +9,11 @@
 #include "defs/gamedef.h"
 #include "sim/item.h"
 #include "sim/mob.h"
+#include "world/distlayers.h"
 #include "world/map.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-// Distance grids of freed rooms, kept for the next rooms of the same area. The engine frees
-// its previous snapshot and copies its live level at every step: kept grids spare it fresh
-// memory, and spare a copy clearing the layers it does not copy (a kept grid holds written
-// values, so no layer is ever indeterminate). Snapshots are also freed on the UI thread,
-// hence the lock. Never destroyed, like the definitions, so rooms freed at exit find it.
-class GRIDSTORE
-{
-public:
-    // A kept grid of the area, or null.
-    int *take(int area)
-    {
-        AUTOLOCK hold(myLock);
-        for (int i = myCount - 1; i >= 0; i--) {
-            if (myAreas[i] != area)
-                continue;
-            int *grid = myGrids[i];
-            myCount--;
-            myGrids[i] = myGrids[myCount];
-            myAreas[i] = myAreas[myCount];
-            return grid;
-        }
-        return nullptr;
-    }
-    // Keeps the grid, or frees it when the store is full.
-    void keep(int *grid, int area)
-    {
-        {
-            AUTOLOCK hold(myLock);
-            if (myCount < MAX_GRIDS) {
-                myGrids[myCount] = grid;
-                myAreas[myCount] = area;
-                myCount++;
-                return;
-            }
-        }
-        delete[] grid;
-    }
-
-private:
-    // One cube level's rooms, and some.
-    static constexpr int MAX_GRIDS = 64;
-    LOCK myLock;
-    int *myGrids[MAX_GRIDS] = {};
-    int myAreas[MAX_GRIDS] = {};
-    int myCount = 0;
-};
-
-GRIDSTORE &
-room_gridStore()
-{
-    static GRIDSTORE *const store = new GRIDSTORE;
-    return *store;
-}
-} // namespace
 
 ROOM::ROOM(const ROOM &src)
 {
@@ -78,30 +23,15 @@ ROOM::ROOM(const ROOM &src)
 ROOM &
 ROOM::operator=(const ROOM &src)
 {
-    if (this != &src)
-        copyLayers(src, ~uint64_t(0));
-    return *this;
-}
-
-void
-ROOM::copyLayers(const ROOM &src, uint64_t layers)
-{
-    static_assert(NUM_DISTLAYERS <= 64, "one bit per layer");
+    if (this == &src)
+        return *this;
     deleteContents();
     myFragment = src.myFragment;
-    // The grids are not cleared first: every element is written below, except the layers
-    // that are not copied in a kept grid, which hold written values already.
-    bool fresh = allocGrids(src.myW, src.myH);
+    allocGrids(src.myW, src.myH);
     int area = myW * myH;
     std::copy_n(src.myTiles, area, myTiles);
     std::copy_n(src.myFlags, area, myFlags);
-    for (int s = 0; s < NUM_DISTLAYERS; s++) {
-        int *layer = myDists + s * area;
-        if ((layers >> s) & 1)
-            std::copy_n(src.myDists + s * area, area, layer);
-        else if (fresh)
-            std::fill_n(layer, area, -1);
-    }
+    myDists = DISTLAYERS::share(src.myDists);
     std::copy(src.mySpareMatrix, src.mySpareMatrix + 4, mySpareMatrix);
     for (int i = 0; i < src.myMobs.entries(); i++)
         myMobs.append(src.myMobs(i)->copy());
@@ -113,6 +43,7 @@ ROOM::copyLayers(const ROOM &src, uint64_t layers)
     myDepth = src.myDepth;
     mySymbol = src.mySymbol;
     myMap = nullptr;
+    return *this;
 }
 
 ROOM::~ROOM()
@@ -120,23 +51,12 @@ ROOM::~ROOM()
     deleteContents();
 }
 
-TILE_NAMES
-ROOM::getTile(int x, int y) const
-{
-    return inside(x, y) ? TILE_NAMES(myTiles[x + y * myW]) : TILE_OUTSIDE;
-}
-
-int
-ROOM::getFlag(int x, int y) const
-{
-    return inside(x, y) ? myFlags[x + y * myW] : 0;
-}
-
 void
 ROOM::setTile(int x, int y, TILE_NAMES tile)
 {
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
     myTiles[x + y * myW] = u8(tile);
+    bumpTopology();
 }
 
 void
@@ -145,6 +65,16 @@ ROOM::setFlag(int x, int y, int bits, bool on)
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
     u8 &flags = myFlags[x + y * myW];
     flags = on ? (flags | bits) : (flags & ~bits);
+    // Walkers step through portals where the flag is set.
+    if (bits & MAPFLAG_PORTAL)
+        bumpTopology();
+}
+
+void
+ROOM::bumpTopology()
+{
+    if (myMap)
+        myMap->bumpTopology();
 }
 
 POS
@@ -165,11 +95,10 @@ ROOM::resize(int w, int h)
     int area = w * h;
     std::fill_n(myTiles, area, 0);
     std::fill_n(myFlags, area, 0);
-    // Copies and turns carry every layer, so none may stay indeterminate.
-    std::fill_n(myDists, NUM_DISTLAYERS * area, -1);
+    bumpTopology();
 }
 
-bool
+void
 ROOM::allocGrids(int w, int h)
 {
     freeGrids();
@@ -177,22 +106,16 @@ ROOM::allocGrids(int w, int h)
     myW = w;
     myH = h;
     int area = w * h;
-    myTiles = new u8[area];
-    myFlags = new u8[area];
-    myDists = room_gridStore().take(area);
-    if (myDists)
-        return false;
-    myDists = new int[NUM_DISTLAYERS * area];
-    return true;
+    // One block for both grids: a level copy allocates them for every room.
+    myTiles = new u8[2 * area];
+    myFlags = myTiles + area;
 }
 
 void
 ROOM::freeGrids()
 {
     delete[] myTiles;
-    delete[] myFlags;
-    if (myDists)
-        room_gridStore().keep(myDists, myW * myH);
+    DISTLAYERS::release(myDists);
     myTiles = nullptr;
     myFlags = nullptr;
     myDists = nullptr;
@@ -308,6 +231,7 @@ ROOM::deleteContents()
     deleteAllItems();
     myPortals.clear();
     freeGrids();
+    bumpTopology();
 }
 
 // A position's level is rebound; without a level it names nothing.
@@ -336,6 +260,7 @@ ROOM::setMap(MAP *map)
         room_rebind(myPortals(i).mySrc, map);
         room_rebind(myPortals(i).myDst, map);
     }
+    bumpTopology();
 }
 
 const PORTAL *
@@ -360,6 +285,7 @@ ROOM::addPortal(POS src, POS dst)
     p.mySrc = src;
     p.myDst = dst;
     myPortals.append(p);
+    bumpTopology();
 }
 
 POS

@@ -1,5 +1,6 @@
 #pragma once
-// ROOM: one rectangle of squares with grids of its own (tile, flag bits, 64 distance layers)
+// ROOM: one rectangle of squares with grids of its own (tile, flag bits, 64 distance layers
+// shared copy-on-write with the room's copies)
 // and the creatures, items and portals that belong to it. Rooms share no squares: the only
 // way from one room into another is a PORTAL, a one-way link from an entry square (an outside
 // square of this room's grid, just beyond one of its openings) to a landing square in another
@@ -21,6 +22,7 @@ class MAP;
 class MOB;
 class ITEM;
 class FRAGMENT;
+class DISTLAYERS;
 
 typedef unsigned char u8;
 
@@ -51,11 +53,18 @@ public:
     bool inside(int x, int y) const { return x >= 0 && x < myW && y >= 0 && y < myH; }
 
     // --- Grids: reads outside the rectangle give 0; writes there are programming errors ---
-    TILE_NAMES getTile(int x, int y) const;
-    int getFlag(int x, int y) const;
+    // Inline: every step of a walker, a layout or a search reads them.
+    TILE_NAMES getTile(int x, int y) const
+    {
+        return inside(x, y) ? TILE_NAMES(myTiles[x + y * myW]) : TILE_OUTSIDE;
+    }
+    int getFlag(int x, int y) const { return inside(x, y) ? myFlags[x + y * myW] : 0; }
     void setTile(int x, int y, TILE_NAMES tile);
     void setFlag(int x, int y, int bits, bool on);
     void setAllFlags(int bits, bool on);
+    // Tells the level that a tile, a portal or the grids changed (MAP::bumpTopology); the
+    // writers of this class call it themselves.
+    void bumpTopology();
     int getDistance(int slot, int x, int y) const;
     void setDistance(int slot, int x, int y, int value);
     // Layer `slot` of every square becomes -1 (not reached).
@@ -91,7 +100,11 @@ public:
     // The portal entered from (x, y), looked up only where MAPFLAG_PORTAL is set.
     const PORTAL *getPortal(int x, int y) const;
     void addPortal(POS src, POS dst);
-    void removeAllPortals() { myPortals.clear(); }
+    void removeAllPortals()
+    {
+        myPortals.clear();
+        bumpTopology();
+    }
     // Every portal whose dst names dst's room and square.
     void removePortal(POS dst);
     // Removes the portals leading to rooms of another type; the number left.
@@ -134,9 +147,11 @@ public:
     PTRLIST<PORTAL> myPortals;
     int myW = 0;
     int myH = 0;
+    // One block: the flags follow the tiles.
     u8 *myTiles = nullptr;
     u8 *myFlags = nullptr;
-    int *myDists = nullptr;
+    // Null while every layer reads -1.
+    DISTLAYERS *myDists = nullptr;
     MAP *myMap = nullptr;
     int mySpareMatrix[4] = {0, 0, 0, 0};
     ROOMTYPE_NAMES myType = ROOMTYPE_X;
@@ -145,17 +160,9 @@ public:
     const FRAGMENT *myFragment = nullptr;
 
 private:
-    // The level's copy uses copyLayers.
-    friend class MAP;
-
     // Reservoir pick over the squares that pass the test, with one drawn quarter turn.
     template <typename TEST> POS randomSquare(TEST test, POS fallback, int *count) const;
     void freeGrids();
-    // New grids of the size, not cleared. True when the distance grid is fresh memory (its
-    // values indeterminate), false when it is a kept grid of a freed room (values written).
-    bool allocGrids(int w, int h);
-    // operator=, copying only the distance layers whose bit is set in `layers` (bit s for
-    // layer s); the others hold -1 or stale values. The level copies only the layers its
-    // keys can reach: any other layer is cleared before it is filled and read.
-    void copyLayers(const ROOM &src, uint64_t layers);
+    // New tile and flag grids of the size, not cleared; every distance layer reads -1.
+    void allocGrids(int w, int h);
 };

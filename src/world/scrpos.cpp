@@ -30,6 +30,16 @@ SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
     layout(centre);
 }
 
+SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : myHalfWidth(w), myHalfHeight(h)
+{
+    int area = (2 * w + 1) * (2 * h + 1);
+    myCells = new POS[area];
+    std::copy_n(cells, area, myCells);
+    for (int i = 0; i < area; i++)
+        if (myCells[i].myMap)
+            myCells[i].myMap = map;
+}
+
 void
 SCRPOS::layout(POS centre)
 {

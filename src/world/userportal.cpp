@@ -85,6 +85,7 @@ room_removePortals(PTRLIST<PORTAL> &portals, PICK pick)
 void
 ROOM::removePortal(POS dst)
 {
+    bumpTopology();
     room_removePortals(myPortals, [&](const PORTAL &p) {
         return p.myDst.roomId() == dst.roomId() && p.myDst.x() == dst.x() && p.myDst.y() == dst.y();
     });
@@ -93,6 +94,7 @@ ROOM::removePortal(POS dst)
 int
 ROOM::removeAllForeignPortals()
 {
+    bumpTopology();
     room_removePortals(myPortals, [&](const PORTAL &p) { return destinationType(p) != myType; });
     return myPortals.entries();
 }
@@ -100,6 +102,7 @@ ROOM::removeAllForeignPortals()
 void
 ROOM::removeAllPortalsTo(ROOMTYPE_NAMES type)
 {
+    bumpTopology();
     room_removePortals(myPortals, [&](const PORTAL &p) { return destinationType(p) == type; });
 }
 

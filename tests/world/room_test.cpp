@@ -46,10 +46,11 @@ TEST_F(RoomTest, GridsReadZeroOutsideAndStartCleared)
     EXPECT_EQ(room.getFlag(2, 1), MAPFLAG_PORTAL);
     EXPECT_EQ(room.getTile(3, 1), TILE_OUTSIDE);
     EXPECT_EQ(room.getFlag(-1, 0), 0);
-    for (int s = 0; s < ROOM::NUM_DISTLAYERS * 6; s++)
-        ASSERT_EQ(room.myDists[s], -1) << s;
+    for (int s = 0; s < ROOM::NUM_DISTLAYERS; s++)
+        for (int i = 0; i < 6; i++)
+            ASSERT_EQ(room.getDistance(s, i % 3, i / 3), -1) << s;
     ROOM copy(room);
-    EXPECT_EQ(copy.myDists[ROOM::NUM_DISTLAYERS * 6 - 1], -1);
+    EXPECT_EQ(copy.getDistance(ROOM::NUM_DISTLAYERS - 1, 2, 1), -1);
     EXPECT_EQ(copy.getTile(2, 1), TILE_WATER);
 }
 
