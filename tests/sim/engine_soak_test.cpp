@@ -10,6 +10,7 @@
 #include "defs/worldname.h"
 #include "sim/item.h"
 #include "sim/mob.h"
+#include "support/heapuse.h"
 #include "world/fixture.h"
 #include "world/map.h"
 #include "world/pos.h"
@@ -18,12 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <malloc.h>
 #include <random>
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers' own heap, which mallinfo2 does not see (gcc ships no header for it).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 #include <set>
 #include <tuple>
 
@@ -200,30 +196,13 @@ checkQuestions(const std::vector<ENGINE::Question> &asked)
     }
 }
 
-// The bytes the program holds from the heap, and the engine's share of them: the rows that
-// the harness's log keeps (a test panel with history; the game's log keeps none) are dropped
-// first.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-size_t
-heapInUse()
-{
-    return __sanitizer_get_current_allocated_bytes();
-}
-#else
-size_t
-heapInUse()
-{
-    // Large blocks are mapped on their own, outside the arenas.
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-#endif
-
+// The engine's share of the heap: the rows that the harness's log keeps (a test panel with
+// history; the game's log keeps none) are dropped first.
 size_t
 engineHeapKb(ENGINE_HARNESS &h)
 {
     h.myLog->clearHistory();
-    return heapInUse() / 1024;
+    return heap_inUse() / 1024;
 }
 
 class ENGINESOAK : public ::testing::TestWithParam<long>
