@@ -44,3 +44,10 @@ atomicfile_takeFailures()
     failures.swap(theFailures);
     return failures;
 }
+
+bool
+atomicfile_setAside(const char *path, std::string &bad)
+{
+    bad = std::string(path) + ".bad";
+    return std::rename(path, bad.c_str()) == 0;
+}

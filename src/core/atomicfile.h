@@ -21,6 +21,10 @@ bool atomicfile_ensureFolderOf(const char *path);
 // The folder of saved games and world files, "../save", created when missing.
 bool atomicfile_ensureSaveFolder();
 
+// Moves a file refused whole out of the way of the next start, to "<path>.bad" (returned in
+// `bad`); false, with errno set, when it cannot be moved.
+bool atomicfile_setAside(const char *path, std::string &bad);
+
 // The failures reported since the last call, one line each ("cannot write "<path>": <reason>"),
 // which are then forgotten: shut-down shows them in the window. Any thread.
 std::string atomicfile_takeFailures();

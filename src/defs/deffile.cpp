@@ -164,9 +164,9 @@ static std::string glbDefReadBytes;
 static BUF
 lcl_setAside(const char *path, const char *why)
 {
-    std::string bad = std::string(path) + ".bad";
+    std::string bad;
     BUF error;
-    if (std::rename(path, bad.c_str()) == 0)
+    if (atomicfile_setAside(path, bad))
         fprintf(stderr,
                 "orbelline: the world file \"%s\" %s; kept as \"%s\", using the built-in "
                 "definitions\n",

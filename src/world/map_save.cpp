@@ -221,8 +221,8 @@ MAP::MAP(std::istream &is)
 static void
 map_quarantine(const char *path, const char *why)
 {
-    std::string bad = std::string(path) + ".bad";
-    if (std::rename(path, bad.c_str()) == 0)
+    std::string bad;
+    if (atomicfile_setAside(path, bad))
         fprintf(stderr,
                 "orbelline: the saved game \"%s\" is damaged (%s); kept as \"%s\", "
                 "starting a new game\n",
