@@ -135,7 +135,9 @@ gfx_getKey(bool wait)
 void
 gfx_clearKeyBuf()
 {
-    while (gfx_getKey(false)) {
+    // One flush for them all: a full ring of typeahead would otherwise take a frame a key.
+    gfx_window()->flush();
+    while (gfx_pollKey()) {
     }
 }
 

@@ -1,5 +1,6 @@
 #include "console/gfxwindow.h"
 
+#include "console/keyfifo.h"
 #include "core/assert.h"
 
 #include <SDL2/SDL.h>
@@ -12,17 +13,35 @@ public:
     void flush() override { TCODConsole::flush(); }
     bool pollKey(TCOD_key_t &key) override
     {
-        // Deprecated in libtcod 1.18, but it is the one call that reads presses only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        key = TCODConsole::checkForKeypress(TCOD_KEY_PRESSED);
-#pragma GCC diagnostic pop
-        return key.vk != TCODK_NONE;
+        takePendingKeys();
+        return myKeys.pop(key);
     }
     bool isClosed() override
     {
         return TCODConsole::isWindowClosed();
     }
+
+private:
+    // Empties SDL's queue into the ring. libtcod sees a close while it reads: the keys typed
+    // before it are dropped, so that nothing after the close acts on them.
+    void takePendingKeys()
+    {
+        for (;;) {
+            bool wasClosed = TCODConsole::isWindowClosed();
+            // Deprecated in libtcod 1.18, but it is the one call that reads presses only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+            TCOD_key_t key = TCODConsole::checkForKeypress(TCOD_KEY_PRESSED);
+#pragma GCC diagnostic pop
+            if (!wasClosed && TCODConsole::isWindowClosed())
+                myKeys.clear();
+            if (key.vk == TCODK_NONE)
+                return;
+            myKeys.push(key);
+        }
+    }
+
+    GFX_KEYFIFO myKeys;
 };
 
 GFX_ROOTWINDOW glbRootWindow;
