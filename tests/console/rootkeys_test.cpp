@@ -1,4 +1,5 @@
-// The root window's keys under SDL's offscreen driver: every poll empties SDL's queue into a
+// The root window's keys under SDL's dummy video driver (the offscreen one loads graphics
+// libraries that LeakSanitizer finds leaking at exit): every poll empties SDL's queue into a
 // ring of fixed size, whose events come out in order and cook as they always did, so that
 // keys arriving faster than the game reads them cost no memory.
 
@@ -23,7 +24,7 @@ class RootKeysTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         TCODConsole::setCustomFont(orb_sourcePath("terminal.png").c_str(),
                                    TCOD_FONT_LAYOUT_ASCII_INCOL);
         TCODConsole::initRoot(80, 25, "Orbelline", false);
