@@ -199,6 +199,10 @@ public:
     int myDepth = 0;
     POS myDistKey[NUM_DISTMAPS];
     double myDistUse[NUM_DISTMAPS] = {};
+    // By a hash of a goal's square, the slot where its key was last found: a hint that the
+    // lookup checks against the keys, so a stale or uncopied one costs only a full search.
+    static constexpr int NUM_DISTHINTS = 1024;
+    signed char myDistHint[NUM_DISTHINTS] = {};
     POS myUserPortal[2];
     int myUserPortalDir[2] = {0, 0};
     PTRLIST<ROOM *> myRooms;

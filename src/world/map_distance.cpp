@@ -13,6 +13,7 @@
 
 static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached map");
 static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
+static_assert(MAP::NUM_DISTMAPS <= 127, "a hint holds a slot");
 
 // A key matches a goal on room, x and y; the level and the angle do not count.
 static bool
@@ -21,16 +22,33 @@ map_keyMatches(const POS &key, const POS &goal)
     return key.roomId() == goal.roomId() && key.x() == goal.x() && key.y() == goal.y();
 }
 
+static int
+map_distHint(const POS &goal)
+{
+    unsigned h = unsigned(goal.roomId()) * 2654435761u ^ unsigned(goal.y()) * 40503u ^
+                 unsigned(goal.x()) * 2246822519u;
+    return int((h ^ (h >> 15)) & (MAP::NUM_DISTHINTS - 1));
+}
+
 int
 MAP::lookupDistMap(POS goal)
 {
-    for (int slot = 0; slot < NUM_DISTMAPS; slot++) {
-        if (map_keyMatches(myDistKey[slot], goal)) {
-            myDistUse[slot] += 1;
-            return slot;
+    // The keys of squares of rooms are unique (a slot is keyed only when none matched), so a
+    // hint that matches is the first match of the full search as well.
+    int slot = -1;
+    bool hinted = goal.roomId() >= 0;
+    if (hinted && map_keyMatches(myDistKey[myDistHint[map_distHint(goal)]], goal))
+        slot = myDistHint[map_distHint(goal)];
+    for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++) {
+        if (map_keyMatches(myDistKey[i], goal)) {
+            slot = i;
+            if (hinted)
+                myDistHint[map_distHint(goal)] = (signed char)i;
         }
     }
-    return -1;
+    if (slot >= 0)
+        myDistUse[slot] += 1;
+    return slot;
 }
 
 int
@@ -51,6 +69,8 @@ MAP::allocDistMap(POS goal)
     }
     myDistUse[slot] = 1;
     myDistKey[slot] = goal;
+    if (goal.roomId() >= 0)
+        myDistHint[map_distHint(goal)] = (signed char)slot;
     clearDistMap(slot);
     return slot;
 }
@@ -228,10 +248,11 @@ private:
 int
 MAP::buildDistMap(POS goal)
 {
-    ORB_ASSERT(goal.valid());
     int slot = lookupDistMap(goal);
     if (slot >= 0)
         return slot;
+    // A fill needs a valid goal; a look-up only finds keys that were one.
+    ORB_ASSERT(goal.valid());
     slot = allocDistMap(goal);
     DISTFILL(*this, slot).run(goal);
     return slot;
