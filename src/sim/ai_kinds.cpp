@@ -136,5 +136,5 @@ MOB::aiDoOrc()
     if (!choice)
         return aiRandomWalk(false, false);
     myTarget = choice->getPos();
-    return aiPathFindTo(choice->getPos(), true) || aiPathFindTo(choice->getPos(), false);
+    return aiPathFindTo(choice->getPos());
 }
