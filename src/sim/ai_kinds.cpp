@@ -21,13 +21,25 @@ ai_openOrFriend(const MOB *mob, POS square)
     return !other || mob->isFriends(other);
 }
 
-// The distance-map distance from the creature to the goal; unreachable squares are farthest.
-int
-ai_mapDistance(MAP *map, POS from, POS goal)
+// The distance-map distances from one square, its room looked up once: the square stays and
+// the level keeps its rooms while the maps are built.
+class AI_DISTANCES
 {
-    int d = from.getDistance(map->buildDistMap(goal));
-    return d < 0 ? INT_MAX : d;
-}
+public:
+    explicit AI_DISTANCES(POS from) : myRoom(from.room()), myX(from.x()), myY(from.y()) {}
+
+    // To the goal; unreachable squares are farthest.
+    int to(MAP *map, POS goal) const
+    {
+        int slot = map->buildDistMap(goal);
+        int d = myRoom ? myRoom->getDistance(slot, myX, myY) : -1;
+        return d < 0 ? INT_MAX : d;
+    }
+
+private:
+    const ROOM *myRoom;
+    int myX, myY;
+};
 
 // Whether creatures are friendly, asked of the definitions once a kind: an orc weighs every
 // creature of the level, and nothing changes a definition meanwhile.
@@ -118,6 +130,7 @@ MOB::aiDoOrc()
     MOB *choice = nullptr;
     int best = INT_MAX;
     AI_FRIENDLIES friendlies;
+    AI_DISTANCES distances(myPos);
     // Every creature of the level, room by room in arrival order: the nearest friendly one
     // by the distance maps, the first of equals.
     for (int r = 0; map && r < map->myRooms.entries(); r++) {
@@ -126,7 +139,7 @@ MOB::aiDoOrc()
             MOB *m = mobs(i);
             if (!friendlies.isFriendly(m) || !m->getPos().valid())
                 continue;
-            int d = ai_mapDistance(map, myPos, m->getPos());
+            int d = distances.to(map, m->getPos());
             if (!choice || d < best) {
                 choice = m;
                 best = d;

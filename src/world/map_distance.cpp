@@ -23,11 +23,21 @@ map_keyMatches(const POS &key, const POS &goal)
 }
 
 static int
-map_distHint(const POS &goal)
+map_distHash(const POS &goal)
 {
     unsigned h = unsigned(goal.roomId()) * 2654435761u ^ unsigned(goal.y()) * 40503u ^
                  unsigned(goal.x()) * 2246822519u;
     return int((h ^ (h >> 15)) & (MAP::NUM_DISTHINTS - 1));
+}
+
+// The latest slot found for the hash goes first.
+static void
+map_setHint(signed char (&hints)[2], int slot)
+{
+    if (hints[0] != slot) {
+        hints[1] = hints[0];
+        hints[0] = (signed char)slot;
+    }
 }
 
 int
@@ -36,14 +46,15 @@ MAP::lookupDistMap(POS goal)
     // The keys of squares of rooms are unique (a slot is keyed only when none matched), so a
     // hint that matches is the first match of the full search as well.
     int slot = -1;
-    bool hinted = goal.roomId() >= 0;
-    if (hinted && map_keyMatches(myDistKey[myDistHint[map_distHint(goal)]], goal))
-        slot = myDistHint[map_distHint(goal)];
+    signed char(*hints)[2] = goal.roomId() >= 0 ? &myDistHint[map_distHash(goal)] : nullptr;
+    for (int i = 0; hints && i < 2 && slot < 0; i++)
+        if (map_keyMatches(myDistKey[(*hints)[i]], goal))
+            slot = (*hints)[i];
     for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++) {
         if (map_keyMatches(myDistKey[i], goal)) {
             slot = i;
-            if (hinted)
-                myDistHint[map_distHint(goal)] = (signed char)i;
+            if (hints)
+                map_setHint(*hints, slot);
         }
     }
     if (slot >= 0)
@@ -70,7 +81,7 @@ MAP::allocDistMap(POS goal)
     myDistUse[slot] = 1;
     myDistKey[slot] = goal;
     if (goal.roomId() >= 0)
-        myDistHint[map_distHint(goal)] = (signed char)slot;
+        map_setHint(myDistHint[map_distHash(goal)], slot);
     clearDistMap(slot);
     return slot;
 }
