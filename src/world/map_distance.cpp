@@ -156,7 +156,7 @@ public:
             area += myMap.myRooms(i) ? myMap.myRooms(i)->width() * myMap.myRooms(i)->height() : 0;
         myQueue.reserve(size_t(area));
         // The goal itself counts whatever its tile, as a walker's first square.
-        mark(goal.room(), goal, 0);
+        mark(goal.room(), goal.roomId(), goal.x(), goal.y(), goal.angle(), 0);
         for (size_t head = 0; head < myQueue.size(); head++)
             spread(myQueue[head]);
     }
@@ -178,24 +178,23 @@ private:
 
     int read(int room, int index) const { return myValues[room] ? myValues[room][index] : -1; }
 
-    // A passable, unreached position: marked at distance d and queued.
-    void reach(ROOM *r, const POS &p, int d)
+    // A passable, unreached square (x, y) of room r: marked at distance d and queued with the
+    // walker's frame.
+    void reach(ROOM *r, int room, int x, int y, int angle, int d)
     {
-        if (r && passable(u8(r->getTile(p.x(), p.y()))) &&
-            read(p.roomId(), p.y() * r->width() + p.x()) < 0)
-            mark(r, p, d);
+        if (r && passable(u8(r->getTile(x, y))) && read(room, y * r->width() + x) < 0)
+            mark(r, room, x, y, angle, d);
     }
 
-    void mark(ROOM *r, const POS &p, int d)
+    void mark(ROOM *r, int room, int x, int y, int angle, int d)
     {
-        int room = p.roomId();
         int *&values = myValues[room];
         if (!values) {
             r->myDists = DISTLAYERS::own(r->myDists);
             values = r->myDists->values(mySlot, r->width() * r->height());
         }
-        values[p.y() * r->width() + p.x()] = d;
-        myQueue.push_back({room, p.x(), p.y(), p.angle()});
+        values[y * r->width() + x] = d;
+        myQueue.push_back({room, x, y, angle});
     }
 
     bool plain(const ROOM *r, int x, int y) const
@@ -214,34 +213,46 @@ private:
                r->getTile(w.x + s.bx, w.y + s.by) != TILE_OUTSIDE;
     }
 
+    // No square around (x, y) is off the grid, outside or a portal entry: every step from it
+    // is plain.
+    bool openAround(const ROOM *r, int x, int y) const
+    {
+        if (x < 1 || y < 1 || x + 1 >= r->myW || y + 1 >= r->myH)
+            return false;
+        for (int dy = -1; dy <= 1; dy++) {
+            for (int dx = -1; dx <= 1; dx++) {
+                int i = x + dx + (y + dy) * r->myW;
+                if (r->myTiles[i] == TILE_OUTSIDE || (r->myFlags[i] & MAPFLAG_PORTAL))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     void spread(WALKER w)
     {
         ROOM *r = myMap.myRooms(w.room);
         int d = myValues[w.room][w.y * r->width() + w.x] + 1;
         const DISTSTEP *steps = theDistSteps.myStep[w.angle & 3];
+        bool open = openAround(r, w.x, w.y);
         for (int angle = 0; angle < 8; angle++) {
             const DISTSTEP &s = steps[angle];
-            POS n;
-            n.myRoomId = w.room;
-            n.myMap = &myMap;
-            n.myX = w.x;
-            n.myY = w.y;
-            n.myAngle = w.angle;
-            ROOM *nr = r;
             int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
-            if (plainStep(r, w, s)) {
-                n.myX = tx;
-                n.myY = ty;
-            } else if (!s.diagonal && !r->inside(tx, ty)) {
-                // Off the grid and no portal there: delta ends nowhere.
-                continue;
-            } else {
+            if (open || plainStep(r, w, s)) {
+                reach(r, w.room, tx, ty, w.angle, d);
+            } else if (s.diagonal || r->inside(tx, ty)) {
+                POS from;
+                from.myRoomId = w.room;
+                from.myMap = &myMap;
+                from.myX = w.x;
+                from.myY = w.y;
+                from.myAngle = w.angle;
                 int dx, dy;
                 rand_angletodir(angle, dx, dy);
-                n = n.delta(dx, dy);
-                nr = n.room();
+                POS n = from.delta(dx, dy);
+                reach(n.room(), n.roomId(), n.x(), n.y(), n.angle(), d);
             }
-            reach(nr, n, d);
+            // Else off the grid with no portal there: delta ends nowhere.
         }
     }
 
