@@ -265,6 +265,13 @@ private:
     signed char myPassable[256];
 };
 
+// Out of line: the look-ups, by far the most calls, keep a small frame.
+[[gnu::noinline]] void
+map_fill(MAP &map, int slot, POS goal)
+{
+    DISTFILL(map, slot).run(goal);
+}
+
 } // namespace
 
 int
@@ -276,7 +283,7 @@ MAP::buildDistMap(POS goal)
     // A fill needs a valid goal; a look-up only finds keys that were one.
     ORB_ASSERT(goal.valid());
     slot = allocDistMap(goal);
-    DISTFILL(*this, slot).run(goal);
+    map_fill(*this, slot, goal);
     return slot;
 }
 
