@@ -6,8 +6,11 @@
 #include "defs/gamedef.h"
 #include "sim/ai_choice.h"
 #include "world/map.h"
+#include "world/room.h"
 
+#include <array>
 #include <climits>
+#include <cstddef>
 
 namespace {
 
@@ -18,13 +21,46 @@ ai_openOrFriend(const MOB *mob, POS square)
     return !other || mob->isFriends(other);
 }
 
-// The distance-map distance from the creature to the goal; unreachable squares are farthest.
-int
-ai_mapDistance(MAP *map, POS from, POS goal)
+// The distance-map distances from one square, its room looked up once: the square stays and
+// the level keeps its rooms while the maps are built.
+class AI_DISTANCES
 {
-    int d = from.getDistance(map->buildDistMap(goal));
-    return d < 0 ? INT_MAX : d;
-}
+public:
+    explicit AI_DISTANCES(POS from) : myRoom(from.room()), myX(from.x()), myY(from.y()) {}
+
+    // To the goal; unreachable squares are farthest.
+    int to(MAP *map, POS goal) const
+    {
+        int slot = map->buildDistMap(goal);
+        int d = myRoom ? myRoom->getDistance(slot, myX, myY) : -1;
+        return d < 0 ? INT_MAX : d;
+    }
+
+private:
+    const ROOM *myRoom;
+    int myX, myY;
+};
+
+// Whether creatures are friendly, asked of the definitions once a kind: an orc weighs every
+// creature of the level, and nothing changes a definition meanwhile.
+class AI_FRIENDLIES
+{
+public:
+    AI_FRIENDLIES() { myKnown.fill(-1); }
+
+    bool isFriendly(const MOB *mob)
+    {
+        size_t kind = size_t(mob->getDefinition());
+        if (kind >= myKnown.size())
+            return mob->defn()->isfriendly;
+        if (myKnown[kind] < 0)
+            myKnown[kind] = mob->defn()->isfriendly;
+        return myKnown[kind];
+    }
+
+private:
+    std::array<signed char, 256> myKnown;
+};
 
 } // namespace
 
@@ -91,23 +127,27 @@ bool
 MOB::aiDoOrc()
 {
     MAP *map = getMap();
-    PTRLIST<MOB *> all;
-    if (map)
-        map->getAllMobs(all);
     MOB *choice = nullptr;
     int best = INT_MAX;
-    for (int i = 0; i < all.entries(); i++) {
-        MOB *m = all(i);
-        if (!m->getPos().valid() || !m->defn()->isfriendly)
-            continue;
-        int d = ai_mapDistance(map, myPos, m->getPos());
-        if (!choice || d < best) {
-            choice = m;
-            best = d;
+    AI_FRIENDLIES friendlies;
+    AI_DISTANCES distances(myPos);
+    // Every creature of the level, room by room in arrival order: the nearest friendly one
+    // by the distance maps, the first of equals.
+    for (int r = 0; map && r < map->myRooms.entries(); r++) {
+        const PTRLIST<MOB *> &mobs = map->myRooms(r)->myMobs;
+        for (int i = 0; i < mobs.entries(); i++) {
+            MOB *m = mobs(i);
+            if (!friendlies.isFriendly(m) || !m->getPos().valid())
+                continue;
+            int d = distances.to(map, m->getPos());
+            if (!choice || d < best) {
+                choice = m;
+                best = d;
+            }
         }
     }
     if (!choice)
         return aiRandomWalk(false, false);
     myTarget = choice->getPos();
-    return aiPathFindTo(choice->getPos(), true) || aiPathFindTo(choice->getPos(), false);
+    return aiPathFindTo(choice->getPos());
 }

@@ -111,7 +111,8 @@ MOB::aiRandomWalk(bool orthogonalOnly, bool sameRoom)
         int dx, dy;
         ai_step(angle, dx, dy);
         POS next = myPos.delta(dx, dy);
-        if (next.defn()->forbidrandomwander || !canMoveDir(dx, dy, true))
+        // canMove first: a wall or a creature there spares the tile's definition.
+        if (!canMove(next, true) || next.defn()->forbidrandomwander)
             return false;
         return !sameRoom || (next.roomId() == myPos.roomId() && next.tile() != TILE_DOOR);
     };

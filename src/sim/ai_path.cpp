@@ -18,23 +18,36 @@ ai_walkChosen(MOB *mob, int angle)
     return mob->actionWalk(dx, dy);
 }
 
-bool
-MOB::aiPathFindTo(POS goal, bool avoidMobs)
+namespace {
+
+// The eight squares around a creature, by angle, and their distances to the goal.
+struct AI_AROUND
 {
-    MAP *map = getMap();
-    if (!map || !goal.valid() || ai_sameSquare(myPos, goal))
-        return false;
-    int slot = map->buildDistMap(goal);
-    int best = myPos.getDistance(slot);
-    int choice = -1;
-    int ties = 0;
+    POS myNext[8];
+    int myDist[8];
+};
+
+void
+ai_lookAround(POS from, int slot, AI_AROUND &around)
+{
     for (int angle = 0; angle < 8; angle++) {
         int dx, dy;
         ai_step(angle, dx, dy);
-        POS next = myPos.delta(dx, dy);
-        int v = next.getDistance(slot);
+        around.myNext[angle] = from.delta(dx, dy);
+        around.myDist[angle] = around.myNext[angle].getDistance(slot);
+    }
+}
+
+// The angle down the distance map from `best`, the creature's own distance; -1 for none.
+int
+ai_choosePath(const AI_AROUND &around, int best, bool avoidMobs)
+{
+    int choice = -1;
+    int ties = 0;
+    for (int angle = 0; angle < 8; angle++) {
+        int v = around.myDist[angle];
         // The goal itself is never avoided: stepping into it is the attack.
-        if (avoidMobs && v != 0 && next.mob())
+        if (avoidMobs && v != 0 && around.myNext[angle].mob())
             continue;
         if (v < 0 || v > best)
             continue;
@@ -47,13 +60,45 @@ MOB::aiPathFindTo(POS goal, bool avoidMobs)
             choice = angle;
         }
     }
-    return ai_walkChosen(this, choice);
+    return choice;
+}
+
+// One pass of the path-finding; `around` holds the squares around the creature when `known`,
+// and is filled otherwise.
+bool
+ai_pathFindPass(MOB *mob, POS goal, bool avoidMobs, AI_AROUND &around, bool &known)
+{
+    MAP *map = mob->getMap();
+    POS from = mob->getPos();
+    if (!map || !goal.valid() || ai_sameSquare(from, goal))
+        return false;
+    int slot = map->buildDistMap(goal);
+    if (!known)
+        ai_lookAround(from, slot, around);
+    int choice = ai_choosePath(around, from.getDistance(slot), avoidMobs);
+    // A step tried may have changed the squares around.
+    known = choice < 0;
+    return ai_walkChosen(mob, choice);
+}
+
+} // namespace
+
+bool
+MOB::aiPathFindTo(POS goal, bool avoidMobs)
+{
+    AI_AROUND around;
+    bool known = false;
+    return ai_pathFindPass(this, goal, avoidMobs, around, known);
 }
 
 bool
 MOB::aiPathFindTo(POS goal)
 {
-    return aiPathFindTo(goal, true) || aiPathFindTo(goal, false);
+    // The second pass looks at the same squares unless the first tried a step.
+    AI_AROUND around;
+    bool known = false;
+    return ai_pathFindPass(this, goal, true, around, known) ||
+           ai_pathFindPass(this, goal, false, around, known);
 }
 
 bool

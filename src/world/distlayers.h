@@ -32,7 +32,10 @@ public:
     bool has(int slot) const { return myLayers[slot] != nullptr; }
     // On an owned table only, as the three below: a missing layer of `area` squares is made
     // first, all -1.
-    void set(int slot, int index, int value, int area);
+    void set(int slot, int index, int value, int area) { values(slot, area)[index] = value; }
+    // The writable values of layer `slot`: made first (all -1) when missing, copied first
+    // when another table shares it. Valid until the layer is next cleared or permuted.
+    int *values(int slot, int area);
     // Every square of the layer becomes -1.
     void clear(int slot);
     // Moves every layer's values: square i goes to square to[i].

@@ -199,6 +199,11 @@ public:
     int myDepth = 0;
     POS myDistKey[NUM_DISTMAPS];
     double myDistUse[NUM_DISTMAPS] = {};
+    // By a hash of a goal's square, the slots where the two latest keys of that hash were
+    // found: hints that the look-up checks against the keys, so a stale or uncopied one
+    // costs only a full search.
+    static constexpr int NUM_DISTHINTS = 1024;
+    signed char myDistHint[NUM_DISTHINTS][2] = {};
     POS myUserPortal[2];
     int myUserPortalDir[2] = {0, 0};
     PTRLIST<ROOM *> myRooms;

@@ -9,107 +9,11 @@
 #include "world/room.h"
 
 #include <algorithm>
-#include <new>
+#include <vector>
 
 static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached map");
 static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
-
-DISTLAYERS::LAYER *
-DISTLAYERS::newLayer(int area)
-{
-    void *block = ::operator new(sizeof(LAYER) + sizeof(int) * size_t(area));
-    LAYER *layer = new (block) LAYER;
-    layer->myArea = area;
-    return layer;
-}
-
-void
-DISTLAYERS::releaseLayer(LAYER *layer)
-{
-    // The releasing thread must see every write of the other holders before it frees.
-    if (layer && layer->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        layer->~LAYER();
-        ::operator delete(layer);
-    }
-}
-
-DISTLAYERS::~DISTLAYERS()
-{
-    for (LAYER *layer : myLayers)
-        releaseLayer(layer);
-}
-
-DISTLAYERS *
-DISTLAYERS::share(DISTLAYERS *table)
-{
-    if (table)
-        table->myRefs.fetch_add(1, std::memory_order_relaxed);
-    return table;
-}
-
-void
-DISTLAYERS::release(DISTLAYERS *table)
-{
-    if (table && table->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete table;
-}
-
-DISTLAYERS *
-DISTLAYERS::own(DISTLAYERS *table)
-{
-    if (!table)
-        return new DISTLAYERS;
-    // Acquire: the other holders' last reads come before this holder's writes.
-    if (table->myRefs.load(std::memory_order_acquire) == 1)
-        return table;
-    DISTLAYERS *copy = new DISTLAYERS;
-    for (int slot = 0; slot < NUM_LAYERS; slot++) {
-        copy->myLayers[slot] = table->myLayers[slot];
-        if (LAYER *layer = copy->myLayers[slot])
-            layer->myRefs.fetch_add(1, std::memory_order_relaxed);
-    }
-    release(table);
-    return copy;
-}
-
-void
-DISTLAYERS::set(int slot, int index, int value, int area)
-{
-    LAYER *&layer = myLayers[slot];
-    if (!layer) {
-        layer = newLayer(area);
-        std::fill_n(layer->values(), area, -1);
-    } else if (layer->myRefs.load(std::memory_order_acquire) != 1) {
-        LAYER *copy = newLayer(layer->myArea);
-        std::copy_n(layer->values(), layer->myArea, copy->values());
-        releaseLayer(layer);
-        layer = copy;
-    }
-    ORB_ASSERT(index >= 0 && index < layer->myArea);
-    layer->values()[index] = value;
-}
-
-void
-DISTLAYERS::clear(int slot)
-{
-    releaseLayer(myLayers[slot]);
-    myLayers[slot] = nullptr;
-}
-
-void
-DISTLAYERS::permute(const int *to, int area)
-{
-    for (LAYER *&layer : myLayers) {
-        if (!layer)
-            continue;
-        ORB_ASSERT(layer->myArea == area);
-        LAYER *moved = newLayer(area);
-        for (int i = 0; i < area; i++)
-            moved->values()[to[i]] = layer->values()[i];
-        releaseLayer(layer);
-        layer = moved;
-    }
-}
+static_assert(MAP::NUM_DISTMAPS <= 127, "a hint holds a slot");
 
 // A key matches a goal on room, x and y; the level and the angle do not count.
 static bool
@@ -118,16 +22,44 @@ map_keyMatches(const POS &key, const POS &goal)
     return key.roomId() == goal.roomId() && key.x() == goal.x() && key.y() == goal.y();
 }
 
+static int
+map_distHash(const POS &goal)
+{
+    unsigned h = unsigned(goal.roomId()) * 2654435761u ^ unsigned(goal.y()) * 40503u ^
+                 unsigned(goal.x()) * 2246822519u;
+    return int((h ^ (h >> 15)) & (MAP::NUM_DISTHINTS - 1));
+}
+
+// The latest slot found for the hash goes first.
+static void
+map_setHint(signed char (&hints)[2], int slot)
+{
+    if (hints[0] != slot) {
+        hints[1] = hints[0];
+        hints[0] = (signed char)slot;
+    }
+}
+
 int
 MAP::lookupDistMap(POS goal)
 {
-    for (int slot = 0; slot < NUM_DISTMAPS; slot++) {
-        if (map_keyMatches(myDistKey[slot], goal)) {
-            myDistUse[slot] += 1;
-            return slot;
+    // The keys of squares of rooms are unique (a slot is keyed only when none matched), so a
+    // hint that matches is the first match of the full search as well.
+    int slot = -1;
+    signed char(*hints)[2] = goal.roomId() >= 0 ? &myDistHint[map_distHash(goal)] : nullptr;
+    for (int i = 0; hints && i < 2 && slot < 0; i++)
+        if (map_keyMatches(myDistKey[(*hints)[i]], goal))
+            slot = (*hints)[i];
+    for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++) {
+        if (map_keyMatches(myDistKey[i], goal)) {
+            slot = i;
+            if (hints)
+                map_setHint(*hints, slot);
         }
     }
-    return -1;
+    if (slot >= 0)
+        myDistUse[slot] += 1;
+    return slot;
 }
 
 int
@@ -148,6 +80,8 @@ MAP::allocDistMap(POS goal)
     }
     myDistUse[slot] = 1;
     myDistKey[slot] = goal;
+    if (goal.roomId() >= 0)
+        map_setHint(myDistHint[map_distHash(goal)], slot);
     clearDistMap(slot);
     return slot;
 }
@@ -168,30 +102,188 @@ MAP::clearAllDistKeys()
     }
 }
 
+namespace {
+
+// The fill's walker-frame unit steps, in the order of the angles, as offsets in a room's own
+// grid for each of the four frames: A is the step's x part, B its y part (one of them is zero
+// for an orthogonal step), so the square reached is A + B.
+struct DISTSTEP
+{
+    int ax, ay, bx, by;
+    bool diagonal;
+};
+
+struct DISTSTEPS
+{
+    DISTSTEP myStep[4][8];
+
+    DISTSTEPS()
+    {
+        for (int frame = 0; frame < 4; frame++) {
+            for (int angle = 0; angle < 8; angle++) {
+                int dx, dy;
+                rand_angletodir(angle, dx, dy);
+                DISTSTEP &s = myStep[frame][angle];
+                s.ax = dx, s.ay = 0, s.bx = 0, s.by = dy;
+                POS::rotateByAngle(frame, s.ax, s.ay);
+                POS::rotateByAngle(frame, s.bx, s.by);
+                s.diagonal = dx && dy;
+            }
+        }
+    }
+};
+
+const DISTSTEPS theDistSteps;
+
+// One breadth-first search into one slot. It visits the squares in the order, and with the
+// frames, of a queue of walkers that each try the eight angles through POS::delta: a step
+// that stays on plain squares of its room (no portal entry on it or beside a diagonal's path,
+// no outside square beside a diagonal) ends where delta would end it, so only the others are
+// walked. The slot was just cleared, so every square reads -1 until the search reaches it.
+class DISTFILL
+{
+public:
+    DISTFILL(MAP &map, int slot) : myMap(map), mySlot(slot), myValues(map.myRooms.entries())
+    {
+        std::fill_n(myPassable, 256, -1);
+    }
+
+    void run(POS goal)
+    {
+        ORB_ASSERT(goal.map() == &myMap);
+        int area = 0;
+        for (int i = 0; i < myMap.myRooms.entries(); i++)
+            area += myMap.myRooms(i) ? myMap.myRooms(i)->width() * myMap.myRooms(i)->height() : 0;
+        myQueue.reserve(size_t(area));
+        // The goal itself counts whatever its tile, as a walker's first square.
+        mark(goal.room(), goal.roomId(), goal.x(), goal.y(), goal.angle(), 0);
+        for (size_t head = 0; head < myQueue.size(); head++)
+            spread(myQueue[head]);
+    }
+
+private:
+    // A square reached: where it is and the frame of the walker that reached it first.
+    struct WALKER
+    {
+        int room, x, y, angle;
+    };
+
+    bool passable(u8 tile)
+    {
+        signed char &known = myPassable[tile];
+        if (known < 0)
+            known = tile != TILE_OUTSIDE && GAMEDEF::tiledef(tile)->ispassable;
+        return known;
+    }
+
+    int read(int room, int index) const { return myValues[room] ? myValues[room][index] : -1; }
+
+    // A passable, unreached square (x, y) of room r: marked at distance d and queued with the
+    // walker's frame.
+    void reach(ROOM *r, int room, int x, int y, int angle, int d)
+    {
+        if (r && passable(u8(r->getTile(x, y))) && read(room, y * r->width() + x) < 0)
+            mark(r, room, x, y, angle, d);
+    }
+
+    void mark(ROOM *r, int room, int x, int y, int angle, int d)
+    {
+        int *&values = myValues[room];
+        if (!values) {
+            r->myDists = DISTLAYERS::own(r->myDists);
+            values = r->myDists->values(mySlot, r->width() * r->height());
+        }
+        values[y * r->width() + x] = d;
+        myQueue.push_back({room, x, y, angle});
+    }
+
+    bool plain(const ROOM *r, int x, int y) const
+    {
+        return r->inside(x, y) && !(r->myFlags[x + y * r->myW] & MAPFLAG_PORTAL);
+    }
+
+    // The step ends on the square A + B of the walker's own room, in the walker's frame.
+    bool plainStep(const ROOM *r, const WALKER &w, const DISTSTEP &s) const
+    {
+        int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
+        if (!s.diagonal)
+            return plain(r, tx, ty);
+        return plain(r, w.x + s.ax, w.y + s.ay) && plain(r, w.x + s.bx, w.y + s.by) &&
+               plain(r, tx, ty) && r->getTile(w.x + s.ax, w.y + s.ay) != TILE_OUTSIDE &&
+               r->getTile(w.x + s.bx, w.y + s.by) != TILE_OUTSIDE;
+    }
+
+    // No square around (x, y) is off the grid, outside or a portal entry: every step from it
+    // is plain.
+    bool openAround(const ROOM *r, int x, int y) const
+    {
+        if (x < 1 || y < 1 || x + 1 >= r->myW || y + 1 >= r->myH)
+            return false;
+        for (int dy = -1; dy <= 1; dy++) {
+            for (int dx = -1; dx <= 1; dx++) {
+                int i = x + dx + (y + dy) * r->myW;
+                if (r->myTiles[i] == TILE_OUTSIDE || (r->myFlags[i] & MAPFLAG_PORTAL))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    void spread(WALKER w)
+    {
+        ROOM *r = myMap.myRooms(w.room);
+        int d = myValues[w.room][w.y * r->width() + w.x] + 1;
+        const DISTSTEP *steps = theDistSteps.myStep[w.angle & 3];
+        bool open = openAround(r, w.x, w.y);
+        for (int angle = 0; angle < 8; angle++) {
+            const DISTSTEP &s = steps[angle];
+            int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
+            if (open || plainStep(r, w, s)) {
+                reach(r, w.room, tx, ty, w.angle, d);
+            } else if (s.diagonal || r->inside(tx, ty)) {
+                POS from;
+                from.myRoomId = w.room;
+                from.myMap = &myMap;
+                from.myX = w.x;
+                from.myY = w.y;
+                from.myAngle = w.angle;
+                int dx, dy;
+                rand_angletodir(angle, dx, dy);
+                POS n = from.delta(dx, dy);
+                reach(n.room(), n.roomId(), n.x(), n.y(), n.angle(), d);
+            }
+            // Else off the grid with no portal there: delta ends nowhere.
+        }
+    }
+
+    MAP &myMap;
+    int mySlot;
+    // Per room, the slot's writable values once the search has reached the room.
+    std::vector<int *> myValues;
+    std::vector<WALKER> myQueue;
+    // Per tile: -1 not asked yet, else whether a walker may stand there.
+    signed char myPassable[256];
+};
+
+// Out of line: the look-ups, by far the most calls, keep a small frame.
+[[gnu::noinline]] void
+map_fill(MAP &map, int slot, POS goal)
+{
+    DISTFILL(map, slot).run(goal);
+}
+
+} // namespace
+
 int
 MAP::buildDistMap(POS goal)
 {
-    ORB_ASSERT(goal.valid());
     int slot = lookupDistMap(goal);
     if (slot >= 0)
         return slot;
+    // A fill needs a valid goal; a look-up only finds keys that were one.
+    ORB_ASSERT(goal.valid());
     slot = allocDistMap(goal);
-    goal.setDistance(slot, 0);
-    PTRLIST<POS> queue;
-    queue.append(goal);
-    while (queue.entries()) {
-        POS p = queue.removeFirst();
-        int d = p.getDistance(slot) + 1;
-        for (int angle = 0; angle < 8; angle++) {
-            int dx, dy;
-            rand_angletodir(angle, dx, dy);
-            POS n = p.delta(dx, dy);
-            if (!n.valid() || !n.defn()->ispassable || n.getDistance(slot) >= 0)
-                continue;
-            n.setDistance(slot, d);
-            queue.append(n);
-        }
-    }
+    map_fill(*this, slot, goal);
     return slot;
 }
 
