@@ -52,17 +52,23 @@ ITEM *
 ITEM::copy() const
 {
     ITEM *item = new ITEM;
-    item->myDefinition = myDefinition;
-    item->myElement = myElement;
-    item->myCorpseMob = myCorpseMob;
-    item->myPos = myPos;
-    item->myCount = myCount;
-    item->myTimer = myTimer;
-    item->myUID = myUID;
-    item->myReserved = myReserved;
-    item->myBroken = myBroken;
-    item->myEquipped = myEquipped;
+    item->copyFrom(*this);
     return item;
+}
+
+void
+ITEM::copyFrom(const ITEM &src)
+{
+    myDefinition = src.myDefinition;
+    myElement = src.myElement;
+    myCorpseMob = src.myCorpseMob;
+    myPos = src.myPos;
+    myCount = src.myCount;
+    myTimer = src.myTimer;
+    myUID = src.myUID;
+    myReserved = src.myReserved;
+    myBroken = src.myBroken;
+    myEquipped = src.myEquipped;
 }
 
 ITEM *

@@ -51,6 +51,8 @@ public:
     static ITEM_NAMES itemFromHash(unsigned hash, int depth);
     // Same id and position; on no square's list.
     ITEM *copy() const;
+    // Makes this item such a copy of src, in place.
+    void copyFrom(const ITEM &src);
     // The same with a new id.
     ITEM *createCopy() const;
 

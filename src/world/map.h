@@ -226,6 +226,8 @@ public:
     static PTRLIST<FRAGMENT *> theFragRooms[NUM_ROOMTYPES];
 
 private:
+    // deleteContents but for the rooms, which stay as they are.
+    void deleteAllButRooms();
     void buildFace(int face);
     void linkFace(int face);
     void turnFace(int face, int q);
