@@ -89,7 +89,9 @@ void
 MAP::decRef()
 {
     // The releasing thread must see every write of the other holders before it frees.
-    if (myRefCnt.fetch_sub(1, std::memory_order_acq_rel) <= 1)
+    if (myRefCnt.fetch_sub(1, std::memory_order_acq_rel) > 1)
+        return;
+    if (!myReusable || !keepAsSpare())
         delete this;
 }
 

@@ -515,6 +515,53 @@ TEST(MapRefTest, EitherThreadMayReleaseTheLast)
     b.join();
 }
 
+// The last release of a level the engine published keeps it as the one spare level, holding
+// nothing that other levels share; other levels are destroyed.
+TEST(MapRefTest, TheLastReleaseOfAReusableLevelKeepsItAsTheSpare)
+{
+    fix_init(5);
+    delete MAP::takeSpare();
+    MAP *source = fix_newCube();
+    int slot = source->buildDistMap(source->myAvatar->getPos());
+    source->rebuildFOV();
+    ROOM *home = source->myAvatar->getPos().room();
+    int x = source->myAvatar->getPos().x(), y = source->myAvatar->getPos().y();
+    struct CASE
+    {
+        bool reusable;
+        bool spareHeld;
+        bool kept;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const CASE &c : cases) {
+        MAP *held = nullptr;
+        if (c.spareHeld) {
+            held = new MAP(*source);
+            held->myReusable = true;
+            held->incRef();
+            held->decRef();
+        }
+        MAP *copy = new MAP(*source);
+        copy->myReusable = c.reusable;
+        copy->incRef();
+        copy->decRef();
+        MAP *spare = MAP::takeSpare();
+        EXPECT_EQ(spare && spare == copy, c.kept);
+        EXPECT_EQ(spare && spare == held, c.spareHeld);
+        if (spare) {
+            EXPECT_EQ(spare->myRefCnt.load(), 0);
+            EXPECT_EQ(spare->myFOVCache, nullptr);
+            for (int r = 0; r < spare->myRooms.entries(); r++)
+                EXPECT_EQ(spare->myRooms(r)->myDists, nullptr);
+            // The spare holds none of the source's layers: they are written in place.
+            const DISTLAYERS *layers = home->myDists;
+            home->setDistance(slot, x, y, home->getDistance(slot, x, y) + 1);
+            EXPECT_EQ(home->myDists, layers);
+        }
+        delete spare;
+    }
+    delete source;
+}
+
 TEST_F(MapTest, TheCubePanelShowsTheNetInHomeColours)
 {
     PTRLIST<u8> glyphs;
