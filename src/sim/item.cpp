@@ -59,16 +59,7 @@ ITEM::copy() const
 void
 ITEM::copyFrom(const ITEM &src)
 {
-    myDefinition = src.myDefinition;
-    myElement = src.myElement;
-    myCorpseMob = src.myCorpseMob;
-    myPos = src.myPos;
-    myCount = src.myCount;
-    myTimer = src.myTimer;
-    myUID = src.myUID;
-    myReserved = src.myReserved;
-    myBroken = src.myBroken;
-    myEquipped = src.myEquipped;
+    *this = src;
 }
 
 ITEM *

@@ -40,7 +40,6 @@ public:
     // Takes the item off its square's list.
     ~ITEM();
     ITEM(const ITEM &) = delete;
-    ITEM &operator=(const ITEM &) = delete;
 
     // Creators return a new item that the caller owns, on no square.
     static ITEM *create(ITEM_NAMES kind, int depth);
@@ -149,4 +148,8 @@ public:
     int myReserved;
     bool myBroken;
     bool myEquipped;
+
+private:
+    // Every field, for copyFrom alone.
+    ITEM &operator=(const ITEM &) = default;
 };
