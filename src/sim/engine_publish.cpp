@@ -44,8 +44,8 @@ ENGINE::updateMap()
     } else {
         next = new MAP(*myPublishedMap);
         next->incRef();
-        next->myReusable = true;
     }
+    next->myReusable = true;
     myMap = next;
 }
 
