@@ -290,4 +290,21 @@ BENCHMARK(BM_Publication)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The same as play has it: the UI holds the newest snapshot while the engine publishes the
+// next one, and lets go of it afterwards (here, as at its next redraw).
+void
+BM_PublicationWhileHeld(benchmark::State &state)
+{
+    ENGINE &engine = theEngine(KIND_TRACKING, 50, false);
+    for (auto _ : state) {
+        MAP *held = engine.copyMap();
+        engine.updateMap();
+        held->decRef();
+    }
+}
+BENCHMARK(BM_PublicationWhileHeld)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 } // namespace

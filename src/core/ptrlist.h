@@ -1,7 +1,9 @@
 #pragma once
 // PTRLIST: the program's growable list, a window [myStart, myStart + myEntries) into an array
 // of slots. Removing from the front moves the window; the array is compacted when the window
-// reaches its end. Vacated slots are reset to a default value so they keep nothing alive.
+// reaches its end. Vacated slots of a type with a destructor are reset to a default value so
+// they keep nothing alive; those of plain values (pointers, numbers, positions) are left as
+// they are, since the window alone says what is live.
 // PTRLIST takes no lock. QUEUE: a PTRLIST guarded by a LOCK and a CONDITION, the channel
 // between threads (first in, first out).
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 #include <utility>
 
 template <typename T> class PTRLIST
@@ -20,6 +23,8 @@ public:
     // Deep copy, so records holding a list can be copied by value.
     PTRLIST(const PTRLIST &other) { *this = other; }
     PTRLIST &operator=(const PTRLIST &other);
+    // The same elements as `other`, in the array already held when it is large enough.
+    void refill(const PTRLIST &other);
     ~PTRLIST() { delete[] myArray; }
 
     int entries() const { return myEntries; }
@@ -53,6 +58,12 @@ public:
 
 private:
     void makeRoom();
+    // Resets the vacated slots [from, to) where a slot can keep something alive.
+    static void vacate(T *from, T *to)
+    {
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            std::fill(from, to, T());
+    }
 };
 
 template <typename T> class QUEUE
@@ -96,6 +107,25 @@ PTRLIST<T>::operator=(const PTRLIST &other)
     return *this;
 }
 
+// Like the assignment, but the array is kept when it is large enough: a list copied again
+// and again from lists of about the same length allocates nothing.
+template <typename T>
+void
+PTRLIST<T>::refill(const PTRLIST &other)
+{
+    if (this == &other)
+        return;
+    if (myCapacity < other.myEntries) {
+        *this = other;
+        return;
+    }
+    int live = myStart + myEntries;
+    vacate(myArray + std::min(std::max(myStart, other.myEntries), live), myArray + live);
+    std::copy_n(other.myArray + other.myStart, other.myEntries, myArray);
+    myStart = 0;
+    myEntries = other.myEntries;
+}
+
 template <typename T>
 void
 PTRLIST<T>::set(int idx, T value)
@@ -114,7 +144,7 @@ PTRLIST<T>::makeRoom()
 {
     if (myStart > 0 && myEntries <= myCapacity / 2) {
         std::move(myArray + myStart, myArray + myStart + myEntries, myArray);
-        std::fill(myArray + myEntries, myArray + myStart + myEntries, T());
+        vacate(myArray + myEntries, myArray + myStart + myEntries);
         myStart = 0;
         return;
     }
@@ -144,7 +174,7 @@ PTRLIST<T>::removeFirst()
     if (myEntries == 0)
         return T();
     T first = std::move((*this)(0));
-    myArray[myStart] = T();
+    vacate(myArray + myStart, myArray + myStart + 1);
     myStart++;
     myEntries--;
     if (myEntries == 0)
@@ -160,7 +190,7 @@ PTRLIST<T>::removeAt(int idx)
     ORB_ASSERT(idx < entries());
     std::move(myArray + myStart + idx + 1, myArray + myStart + myEntries, myArray + myStart + idx);
     myEntries--;
-    myArray[myStart + myEntries] = T();
+    vacate(myArray + myStart + myEntries, myArray + myStart + myEntries + 1);
 }
 
 template <typename T>
@@ -175,7 +205,7 @@ PTRLIST<T>::removePtr(T value)
             myArray[myStart + write] = std::move(myArray[myStart + read]);
         write++;
     }
-    std::fill(myArray + myStart + write, myArray + myStart + myEntries, T());
+    vacate(myArray + myStart + write, myArray + myStart + myEntries);
     myEntries = write;
 }
 
@@ -192,7 +222,7 @@ template <typename T>
 void
 PTRLIST<T>::clear()
 {
-    std::fill(myArray + myStart, myArray + myStart + myEntries, T());
+    vacate(myArray + myStart, myArray + myStart + myEntries);
     myEntries = 0;
     myStart = 0;
 }

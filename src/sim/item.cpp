@@ -52,17 +52,14 @@ ITEM *
 ITEM::copy() const
 {
     ITEM *item = new ITEM;
-    item->myDefinition = myDefinition;
-    item->myElement = myElement;
-    item->myCorpseMob = myCorpseMob;
-    item->myPos = myPos;
-    item->myCount = myCount;
-    item->myTimer = myTimer;
-    item->myUID = myUID;
-    item->myReserved = myReserved;
-    item->myBroken = myBroken;
-    item->myEquipped = myEquipped;
+    item->copyFrom(*this);
     return item;
+}
+
+void
+ITEM::copyFrom(const ITEM &src)
+{
+    *this = src;
 }
 
 ITEM *

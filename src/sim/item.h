@@ -40,7 +40,6 @@ public:
     // Takes the item off its square's list.
     ~ITEM();
     ITEM(const ITEM &) = delete;
-    ITEM &operator=(const ITEM &) = delete;
 
     // Creators return a new item that the caller owns, on no square.
     static ITEM *create(ITEM_NAMES kind, int depth);
@@ -51,6 +50,8 @@ public:
     static ITEM_NAMES itemFromHash(unsigned hash, int depth);
     // Same id and position; on no square's list.
     ITEM *copy() const;
+    // Makes this item such a copy of src, in place.
+    void copyFrom(const ITEM &src);
     // The same with a new id.
     ITEM *createCopy() const;
 
@@ -147,4 +148,8 @@ public:
     int myReserved;
     bool myBroken;
     bool myEquipped;
+
+private:
+    // Every field, for copyFrom alone.
+    ITEM &operator=(const ITEM &) = default;
 };

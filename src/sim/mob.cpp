@@ -5,6 +5,7 @@
 #include "core/assert.h"
 #include "core/rand.h"
 #include "defs/gamedef.h"
+#include "sim/copylist.h"
 #include "sim/item.h"
 #include "world/map.h"
 
@@ -68,45 +69,51 @@ MOB *
 MOB::copy() const
 {
     MOB *mob = new MOB;
-    mob->myDefinition = myDefinition;
-    mob->myName = myName;
-    mob->myPos = myPos;
-    mob->myMeditatePos = myMeditatePos;
-    mob->myDeathCount = myDeathCount;
-    for (int i = 0; i < myInventory.entries(); i++)
-        mob->myInventory.append(myInventory(i)->copy());
-    mob->myTarget = myTarget;
-    mob->myFleeCount = myFleeCount;
-    mob->myTicksSinceHurt = myTicksSinceHurt;
-    mob->myCountdown = myCountdown;
-    mob->mySwallowed = mySwallowed;
-    std::copy(myHeardYell, myHeardYell + MOB_NUMYELLS, mob->myHeardYell);
-    std::copy(myHeardYellInRoom, myHeardYellInRoom + MOB_NUMYELLS, mob->myHeardYellInRoom);
-    mob->myReacted = myReacted;
-    mob->myReserved1 = myReserved1;
-    mob->myWitnessedDeath = myWitnessedDeath;
-    mob->myReserved2 = myReserved2;
-    mob->myAngry = myAngry;
-    mob->myAIDirection = myAIDirection;
-    mob->myHome = myHome;
-    mob->myHP = myHP;
-    mob->myMP = myMP;
-    mob->myFood = myFood;
-    mob->myLevel = myLevel;
-    mob->mySearchRadius = mySearchRadius;
-    mob->myReserved3 = myReserved3;
-    mob->myUID = myUID;
-    // The collision target and colliders stay empty: they point into the source level.
-    mob->mySkipTurn = mySkipTurn;
-    mob->myDelayPending = myDelayPending;
-    mob->myResting = myResting;
-    mob->myDelayIndex = myDelayIndex;
-    mob->myReserved4 = myReserved4;
-    mob->myRangeRecharge = myRangeRecharge;
-    mob->myEscaped = myEscaped;
-    mob->myRunAngle = myRunAngle;
-    mob->myRunSteps = myRunSteps;
+    mob->copyFrom(*this);
     return mob;
+}
+
+void
+MOB::copyFrom(const MOB &src)
+{
+    myDefinition = src.myDefinition;
+    myName = src.myName;
+    myPos = src.myPos;
+    myMeditatePos = src.myMeditatePos;
+    myDeathCount = src.myDeathCount;
+    copy_listInto(myInventory, src.myInventory);
+    myTarget = src.myTarget;
+    myFleeCount = src.myFleeCount;
+    myTicksSinceHurt = src.myTicksSinceHurt;
+    myCountdown = src.myCountdown;
+    mySwallowed = src.mySwallowed;
+    std::copy(src.myHeardYell, src.myHeardYell + MOB_NUMYELLS, myHeardYell);
+    std::copy(src.myHeardYellInRoom, src.myHeardYellInRoom + MOB_NUMYELLS, myHeardYellInRoom);
+    myReacted = src.myReacted;
+    myReserved1 = src.myReserved1;
+    myWitnessedDeath = src.myWitnessedDeath;
+    myReserved2 = src.myReserved2;
+    myAngry = src.myAngry;
+    myAIDirection = src.myAIDirection;
+    myHome = src.myHome;
+    myHP = src.myHP;
+    myMP = src.myMP;
+    myFood = src.myFood;
+    myLevel = src.myLevel;
+    mySearchRadius = src.mySearchRadius;
+    myReserved3 = src.myReserved3;
+    myUID = src.myUID;
+    // The collision target and colliders stay empty: they point into the source level.
+    clearCollision();
+    mySkipTurn = src.mySkipTurn;
+    myDelayPending = src.myDelayPending;
+    myResting = src.myResting;
+    myDelayIndex = src.myDelayIndex;
+    myReserved4 = src.myReserved4;
+    myRangeRecharge = src.myRangeRecharge;
+    myEscaped = src.myEscaped;
+    myRunAngle = src.myRunAngle;
+    myRunSteps = src.myRunSteps;
 }
 
 void

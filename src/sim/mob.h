@@ -48,6 +48,8 @@ public:
     // A deep copy for a level snapshot. The collision bookkeeping is left empty: it points
     // into the source level.
     MOB *copy() const;
+    // Makes this creature such a copy of src, in place, reusing the items of its pack.
+    void copyFrom(const MOB &src);
     void setMap(MAP *map);
     // Every position invalid, no square's list touched, and no longer swallowed.
     void clearAllPos();

@@ -32,13 +32,21 @@ MAP::operator=(const MAP &src)
 {
     if (this == &src)
         return *this;
-    deleteContents();
-    myMobCount.clear();
+    // The rooms held are overwritten in place, with their creatures and items: a copy into
+    // an older copy of the level allocates next to nothing.
+    deleteAllButRooms();
+    while (myRooms.entries() > src.myRooms.entries()) {
+        int last = myRooms.entries() - 1;
+        delete myRooms(last);
+        myRooms.removeAt(last);
+    }
     for (int i = 0; i < src.myRooms.entries(); i++) {
         // The distance layers are shared with the source until either writes them.
-        ROOM *room = new ROOM(*src.myRooms(i));
-        myRooms.append(room);
-        room->setMap(this);
+        if (i < myRooms.entries())
+            *myRooms(i) = *src.myRooms(i);
+        else
+            myRooms.append(new ROOM(*src.myRooms(i)));
+        myRooms(i)->setMap(this);
     }
     memcpy(mySolved, src.mySolved, sizeof(mySolved));
     memcpy(myWords, src.myWords, sizeof(myWords));
@@ -62,6 +70,7 @@ MAP::operator=(const MAP &src)
     myId = src.myId;
     myDepth = src.myDepth;
     myDisplay = src.myDisplay;
+    myAllowDelay = false;
     return *this;
 }
 
@@ -80,19 +89,27 @@ void
 MAP::decRef()
 {
     // The releasing thread must see every write of the other holders before it frees.
-    if (myRefCnt.fetch_sub(1, std::memory_order_acq_rel) <= 1)
+    if (myRefCnt.fetch_sub(1, std::memory_order_acq_rel) > 1)
+        return;
+    if (!myReusable || !keepAsSpare())
         delete this;
 }
 
 void
 MAP::deleteContents()
 {
-    for (int i = 0; i < myDeadMobs.entries(); i++)
-        delete myDeadMobs(i);
-    myDeadMobs.clear();
+    deleteAllButRooms();
     for (int i = 0; i < myRooms.entries(); i++)
         delete myRooms(i);
     myRooms.clear();
+}
+
+void
+MAP::deleteAllButRooms()
+{
+    for (int i = 0; i < myDeadMobs.entries(); i++)
+        delete myDeadMobs(i);
+    myDeadMobs.clear();
     clearAllDistKeys();
     for (int i = 0; i < 2; i++) {
         myUserPortal[i] = POS();

@@ -94,8 +94,11 @@ public:
     MAP &operator=(const MAP &src);
     ~MAP();
     void incRef();
-    // Destroys the level when the count drops from 1 or less; any thread may do it.
+    // Destroys the level when the count drops from 1 or less; any thread may do it. A level
+    // marked myReusable is kept instead, as the one spare level, when there is none yet.
     void decRef();
+    // The spare level (count 0, sharing nothing with other levels), or null; any thread.
+    static MAP *takeSpare();
     // Builds the cube into an empty level. `deeper` is not used.
     void rebuild(int depth, MOB *avatar, DISPLAY *display, bool deeper);
     void deleteContents();
@@ -195,6 +198,9 @@ public:
     bool findFaceCell(int roomId, int &face, int &cell) const;
 
     std::atomic<int> myRefCnt{0};
+    // Set by the engine on the levels it publishes, whose storage its next copies reuse;
+    // not copied.
+    bool myReusable = false;
     int myId = 0;
     int myDepth = 0;
     POS myDistKey[NUM_DISTMAPS];
@@ -231,6 +237,10 @@ public:
     static PTRLIST<FRAGMENT *> theFragRooms[NUM_ROOMTYPES];
 
 private:
+    // deleteContents but for the rooms, which stay as they are.
+    void deleteAllButRooms();
+    // Makes this unreferenced level the spare one; false when there is one already.
+    bool keepAsSpare();
     void buildFace(int face);
     void linkFace(int face);
     void turnFace(int face, int q);

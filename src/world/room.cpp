@@ -7,6 +7,7 @@
 #include "core/rand.h"
 #include "core/thread.h"
 #include "defs/gamedef.h"
+#include "sim/copylist.h"
 #include "sim/item.h"
 #include "sim/mob.h"
 #include "world/distlayers.h"
@@ -20,24 +21,26 @@ ROOM::ROOM(const ROOM &src)
     *this = src;
 }
 
+// Overwrites the room in place: grids of the same size, creatures, items and the portal list
+// are reused, so that copying a level into an older copy of it allocates next to nothing.
 ROOM &
 ROOM::operator=(const ROOM &src)
 {
     if (this == &src)
         return *this;
-    deleteContents();
     myFragment = src.myFragment;
-    allocGrids(src.myW, src.myH);
+    DISTLAYERS *dists = DISTLAYERS::share(src.myDists);
+    if (!myTiles || myW != src.myW || myH != src.myH)
+        allocGrids(src.myW, src.myH);
     int area = myW * myH;
     std::copy_n(src.myTiles, area, myTiles);
     std::copy_n(src.myFlags, area, myFlags);
-    myDists = DISTLAYERS::share(src.myDists);
+    DISTLAYERS::release(myDists);
+    myDists = dists;
     std::copy(src.mySpareMatrix, src.mySpareMatrix + 4, mySpareMatrix);
-    for (int i = 0; i < src.myMobs.entries(); i++)
-        myMobs.append(src.myMobs(i)->copy());
-    for (int i = 0; i < src.myItems.entries(); i++)
-        myItems.append(src.myItems(i)->copy());
-    myPortals = src.myPortals;
+    copy_listInto(myMobs, src.myMobs);
+    copy_listInto(myItems, src.myItems);
+    myPortals.refill(src.myPortals);
     myId = src.myId;
     myType = src.myType;
     myDepth = src.myDepth;

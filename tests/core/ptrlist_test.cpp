@@ -120,6 +120,13 @@ TEST(PtrlistTest, VacatedSlotsKeepNothingAlive)
         {"removeAt", [](LIST &l, const std::shared_ptr<int> &) { l.removeAt(0); }, 2},
         {"removePtr", [](LIST &l, const std::shared_ptr<int> &v) { l.removePtr(v); }, 1},
         {"clear", [](LIST &l, const std::shared_ptr<int> &) { l.clear(); }, 1},
+        {"refill",
+         [](LIST &l, const std::shared_ptr<int> &) {
+             LIST shorter;
+             shorter.append(std::make_shared<int>(9));
+             l.refill(shorter);
+         },
+         1},
     };
     for (const CASE &c : cases) {
         LIST list;
@@ -130,6 +137,33 @@ TEST(PtrlistTest, VacatedSlotsKeepNothingAlive)
         EXPECT_EQ(value.use_count(), c.useCount) << c.what;
     }
     EXPECT_EQ(value.use_count(), 1);
+}
+
+TEST(PtrlistTest, RefillCopiesIntoTheArrayItHoldsWhenLargeEnough)
+{
+    // Capacity 10, the window moved off slot 0.
+    PTRLIST<int> list = countTo(8);
+    list.removeFirst();
+    ASSERT_EQ(list.myCapacity, 10);
+    int *array = list.myArray;
+    struct CASE
+    {
+        int length;
+        bool sameArray;
+    } cases[] = {{5, true}, {0, true}, {10, true}, {11, false}, {3, true}};
+    for (const CASE &c : cases) {
+        PTRLIST<int> src = countTo(c.length);
+        for (int i = 0; i < c.length; i++)
+            src(i) += 100;
+        list.refill(src);
+        EXPECT_EQ(items(list), items(src)) << c.length;
+        EXPECT_EQ(list.myStart, 0);
+        EXPECT_EQ(list.myArray == array, c.sameArray) << c.length;
+        array = list.myArray;
+    }
+    // A list refilled from itself stays as it was.
+    list.refill(list);
+    EXPECT_EQ(items(list), (std::vector<int>{100, 101, 102}));
 }
 
 TEST(PtrlistTest, AssignmentAndCopyAreDeep)

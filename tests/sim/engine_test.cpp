@@ -8,10 +8,14 @@
 #include "sim/msg.h"
 #include "world/fixture.h"
 #include "world/map.h"
+#include "world/room.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 // What a command came to, as the log and the cool-down show it.
@@ -265,6 +269,44 @@ TEST_F(ENGINETEST, EveryCommandPublishes)
     EXPECT_NE(after, before);
     EXPECT_NE(after, h.myEngine->myMap);
     before->decRef();
+}
+
+namespace {
+// The records of every room of a level, with its creatures, their packs and its items.
+std::string
+levelRecord(const MAP *map)
+{
+    std::ostringstream os;
+    for (int i = 0; i < map->myRooms.entries(); i++)
+        map->myRooms(i)->save(os);
+    return os.str();
+}
+} // namespace
+
+// The engine copies into the storage of old snapshots: never into one that the UI still
+// holds, whatever the order in which the UI lets them go.
+TEST_F(ENGINETEST, HeldSnapshotsStayWhileTheEngineReusesOthers)
+{
+    ASSERT_EQ(h.restart(), 0);
+    std::vector<std::pair<MAP *, std::string>> held;
+    for (int step = 0; step < 16; step++) {
+        MAP *map = h.myEngine->copyMap();
+        ASSERT_NE(map, h.myEngine->myMap);
+        held.emplace_back(map, levelRecord(map));
+        ASSERT_TRUE(h.run(ACTION_CREATEITEM, ITEM_GOLD));
+        ASSERT_TRUE(h.run(ACTION_PASSTIME));
+        for (const auto &[snapshot, record] : held)
+            EXPECT_EQ(levelRecord(snapshot), record) << "step " << step;
+        // Let go of one now and then, the oldest or the newest.
+        if (step % 3 == 2) {
+            auto which = step % 2 ? held.begin() : held.end() - 1;
+            which->first->decRef();
+            held.erase(which);
+        }
+    }
+    EXPECT_EQ(levelRecord(h.snapshot()), levelRecord(h.myEngine->myMap));
+    for (const auto &entry : held)
+        entry.first->decRef();
 }
 
 // The avatar sees itself: with its kind nameless, every view update asks for a name.

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -342,6 +343,132 @@ TEST_F(MapTest, AssignmentReplacesTheWholeLevel)
     delete other;
 }
 
+// Every record of the rooms (grids, creatures with their packs, items, portals) and what the
+// records leave out: the bindings to the level, the collision bookkeeping, the counts per
+// kind, the distance layers and the view.
+void
+expectSameAsFreshCopy(const MAP &copy, const MAP &src)
+{
+    MAP fresh(src);
+    ASSERT_EQ(copy.myRooms.entries(), fresh.myRooms.entries());
+    for (int r = 0; r < copy.myRooms.entries(); r++) {
+        const ROOM *room = copy.myRooms(r);
+        std::ostringstream mine, theirs;
+        room->save(mine);
+        fresh.myRooms(r)->save(theirs);
+        EXPECT_EQ(mine.str(), theirs.str()) << "room " << r;
+        EXPECT_EQ(room->getMap(), &copy);
+        for (int y = 0; y < room->height(); y++)
+            for (int x = 0; x < room->width(); x++)
+                ASSERT_EQ(room->getFlag(x, y), fresh.myRooms(r)->getFlag(x, y));
+        for (int i = 0; i < room->myMobs.entries(); i++) {
+            const MOB *mob = room->myMobs(i);
+            EXPECT_EQ(mob->getMap(), &copy);
+            EXPECT_EQ(mob->myCollisionTarget, nullptr);
+            EXPECT_EQ(mob->myColliders.entries(), 0);
+        }
+        for (int i = 0; i < room->myItems.entries(); i++)
+            EXPECT_EQ(room->myItems(i)->getPos().map(), &copy);
+        for (int i = 0; i < room->myPortals.entries(); i++) {
+            EXPECT_EQ(room->myPortals(i).mySrc.map(), &copy);
+            EXPECT_EQ(room->myPortals(i).myDst.map(), &copy);
+        }
+    }
+    for (int kind = 0; kind < GAMEDEF::getNumMob(); kind++) {
+        auto count = [kind](const MAP &m) {
+            return kind < m.myMobCount.entries() ? m.myMobCount(kind) : 0;
+        };
+        EXPECT_EQ(count(copy), count(fresh)) << "kind " << kind;
+    }
+    for (int s = 0; s < MAP::NUM_DISTMAPS; s++) {
+        EXPECT_EQ(copy.myDistKey[s].roomId(), fresh.myDistKey[s].roomId());
+        EXPECT_DOUBLE_EQ(copy.myDistUse[s], fresh.myDistUse[s]);
+        if (copy.myDistKey[s].roomId() >= 0) {
+            EXPECT_EQ(copy.myDistKey[s].map(), &copy);
+            EXPECT_EQ(copy.myDistKey[s].getDistance(s), fresh.myDistKey[s].getDistance(s));
+        }
+    }
+    ASSERT_EQ(copy.myAvatar != nullptr, fresh.myAvatar != nullptr);
+    if (copy.myAvatar) {
+        EXPECT_EQ(copy.myAvatar->getUID(), fresh.myAvatar->getUID());
+        EXPECT_EQ(copy.myAvatar->getMap(), &copy);
+    }
+    EXPECT_EQ(copy.getNumMobs(), fresh.getNumMobs());
+    EXPECT_EQ(copy.myTopology, fresh.myTopology);
+    EXPECT_EQ(copy.myFOV, nullptr);
+    EXPECT_EQ(copy.myDeadMobs.entries(), 0);
+    EXPECT_FALSE(copy.myAllowDelay);
+    fix_expectPortalInvariants(copy);
+}
+
+// A copy made into the storage of an older copy (as each publication of the engine does)
+// holds exactly what a fresh copy holds, whatever changed in between.
+TEST_F(MapTest, ACopyIntoAnOlderCopyIsAFreshCopy)
+{
+    MAP *older = new MAP(*myMap);
+    PTRLIST<MOB *> mobs;
+    older->getAllMobs(mobs);
+    ASSERT_GE(mobs.entries(), 1);
+    // Bookkeeping of the older copy's own turn, which the copy must not keep.
+    for (int i = 1; i < mobs.entries(); i++)
+        mobs(i)->setCollisionTarget(mobs(0));
+    older->buildDistMap(older->myAvatar->getPos());
+    older->rebuildFOV();
+
+    // The source moves on: creatures come, go and change rooms, packs and floors change,
+    // a tile and a distance layer are written.
+    ROOM *home = myMap->faceRoom(0, 4);
+    ROOM *far = myMap->faceRoom(3, 0);
+    for (int i = 0; i < 3; i++)
+        fix_mob(far, 3 + i, 3, MOB_TWO);
+    MOB *mover = fix_mob(home, 3, 3, MOB_ONE);
+    mover->move(myMap->faceRoom(5, 8)->findCentralPos(), false);
+    mobs.clear();
+    myMap->getAllMobs(mobs);
+    for (int i = 0; i < mobs.entries() && i < 3; i++) {
+        if (mobs(i) == myMap->myAvatar || mobs(i) == mover)
+            continue;
+        mobs(i)->getPos().removeMob(mobs(i));
+        mobs(i)->clearAllPos();
+        delete mobs(i);
+    }
+    for (ITEM_NAMES kind : {ITEM_MACGUFFIN, ITEM_CORPSE, ITEM_GOLD, ITEM_POISONED})
+        myMap->myAvatar->addItem(ITEM::create(kind, 1));
+    fix_item(home, 4, 4, ITEM_GOLD, 7);
+    fix_item(far, 2, 2, ITEM_CORPSE);
+    home->setTile(5, 5, TILE_NAMES(1));
+    myMap->buildDistMap(far->findCentralPos());
+
+    *older = *myMap;
+    expectSameAsFreshCopy(*older, *myMap);
+
+    // Back to fewer creatures and items than the copy holds now.
+    for (int i = 0; i < 2; i++) {
+        ITEM *item = myMap->myAvatar->myInventory(0);
+        myMap->myAvatar->removeItem(item, true);
+        delete item;
+    }
+    mover->getPos().removeMob(mover);
+    mover->clearAllPos();
+    delete mover;
+    ITEM *gold = home->getItem(4, 4);
+    home->removeItem(gold);
+    gold->clearAllPos();
+    delete gold;
+    *older = *myMap;
+    expectSameAsFreshCopy(*older, *myMap);
+
+    // Levels of other room counts and sizes.
+    MAP *small = fix_emptyLevel();
+    fix_room(small, {"#####", "#.@m#", "#####"});
+    *older = *small;
+    expectSameAsFreshCopy(*older, *small);
+    *small = *myMap;
+    expectSameAsFreshCopy(*small, *myMap);
+    delete small;
+    delete older;
+}
+
 TEST_F(MapTest, NewLevelsTakeNewIds)
 {
     MAP *next = fix_newCube(false);
@@ -386,6 +513,53 @@ TEST(MapRefTest, EitherThreadMayReleaseTheLast)
     go = true;
     a.join();
     b.join();
+}
+
+// The last release of a level the engine published keeps it as the one spare level, holding
+// nothing that other levels share; other levels are destroyed.
+TEST(MapRefTest, TheLastReleaseOfAReusableLevelKeepsItAsTheSpare)
+{
+    fix_init(5);
+    delete MAP::takeSpare();
+    MAP *source = fix_newCube();
+    int slot = source->buildDistMap(source->myAvatar->getPos());
+    source->rebuildFOV();
+    ROOM *home = source->myAvatar->getPos().room();
+    int x = source->myAvatar->getPos().x(), y = source->myAvatar->getPos().y();
+    struct CASE
+    {
+        bool reusable;
+        bool spareHeld;
+        bool kept;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const CASE &c : cases) {
+        MAP *held = nullptr;
+        if (c.spareHeld) {
+            held = new MAP(*source);
+            held->myReusable = true;
+            held->incRef();
+            held->decRef();
+        }
+        MAP *copy = new MAP(*source);
+        copy->myReusable = c.reusable;
+        copy->incRef();
+        copy->decRef();
+        MAP *spare = MAP::takeSpare();
+        EXPECT_EQ(spare && spare == copy, c.kept);
+        EXPECT_EQ(spare && spare == held, c.spareHeld);
+        if (spare) {
+            EXPECT_EQ(spare->myRefCnt.load(), 0);
+            EXPECT_EQ(spare->myFOVCache, nullptr);
+            for (int r = 0; r < spare->myRooms.entries(); r++)
+                EXPECT_EQ(spare->myRooms(r)->myDists, nullptr);
+            // The spare holds none of the source's layers: they are written in place.
+            const DISTLAYERS *layers = home->myDists;
+            home->setDistance(slot, x, y, home->getDistance(slot, x, y) + 1);
+            EXPECT_EQ(home->myDists, layers);
+        }
+        delete spare;
+    }
+    delete source;
 }
 
 TEST_F(MapTest, TheCubePanelShowsTheNetInHomeColours)
