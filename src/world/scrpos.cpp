@@ -5,8 +5,10 @@
 
 #include "core/thread.h"
 #include "defs/gamedef.h"
+#include "world/room.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 static int
 scrpos_sign(int v)
@@ -21,6 +23,70 @@ scrpos_cell(POS *cells, int w, int h, int dx, int dy)
     if (dx < -w || dx > w || dy < -h || dy > h)
         return nullptr;
     return &cells[(dx + w) + (dy + h) * (2 * w + 1)];
+}
+
+// The walk of POS::delta within one room, for the steps of a layout that meet no portal: the
+// room and the walker's frame stay, and a step off the grid leaves every room.
+
+// The tile a walk within room r reads at p (p is of r or of no room).
+static inline TILE_NAMES
+scrpos_tile(const ROOM *r, const POS &p)
+{
+    return p.myRoomId < 0 ? TILE_OUTSIDE : r->getTile(p.myX, p.myY);
+}
+
+// A unit step (rx, ry in the room's frame); false where it enters a portal's square.
+static inline bool
+scrpos_unitStep(const ROOM *r, const POS &from, int rx, int ry, POS &to)
+{
+    to = from;
+    // A walk from the outside or from no room does not start.
+    if (scrpos_tile(r, from) == TILE_OUTSIDE)
+        return true;
+    int x = from.myX + rx, y = from.myY + ry;
+    if (r->getFlag(x, y) & MAPFLAG_PORTAL)
+        return false;
+    to.myX = x;
+    to.myY = y;
+    if (!r->inside(x, y))
+        to.myRoomId = -1;
+    return true;
+}
+
+// The walker-frame unit step (sx, sy) from a square of a room, as delta takes it: a diagonal
+// goes x first, unless that ends outside or impassable and y first does better. False where
+// a portal lies on a path: step decides those.
+template <typename PASSABLE>
+static inline bool
+scrpos_plainStep(const POS &from, int sx, int sy, const PASSABLE &passable, POS &to)
+{
+    const ROOM *r = from.myMap->myRooms(from.myRoomId);
+    if (!r) {
+        to = from;
+        return true;
+    }
+    // The room-frame steps of the walker's (sx, 0) and (0, sy): POS::rotateByAngle.
+    static constexpr int ROT[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+    const int *m = ROT[from.myAngle & 3];
+    int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
+    if (!sx || !sy)
+        return scrpos_unitStep(r, from, ax + bx, ay + by, to);
+    if (scrpos_tile(r, from) == TILE_OUTSIDE) {
+        to = from;
+        return true;
+    }
+    POS side;
+    if (!scrpos_unitStep(r, from, ax, ay, side) || !scrpos_unitStep(r, side, bx, by, to))
+        return false;
+    TILE_NAMES endTile = scrpos_tile(r, to);
+    if (endTile != TILE_OUTSIDE && passable(endTile))
+        return true;
+    POS yFirst;
+    if (!scrpos_unitStep(r, from, bx, by, side) || !scrpos_unitStep(r, side, ax, ay, yFirst))
+        return false;
+    if (endTile == TILE_OUTSIDE || scrpos_tile(r, yFirst) != TILE_OUTSIDE)
+        to = yFirst;
+    return true;
 }
 
 SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
@@ -43,33 +109,35 @@ SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : myHalfWidth(w), myHal
 void
 SCRPOS::layout(POS centre)
 {
-    int w = myHalfWidth, h = myHalfHeight;
+    int w = myHalfWidth, h = myHalfHeight, stride = 2 * w + 1;
     readPassability();
-    set(0, 0, centre);
+    POS *origin = myCells + w + h * stride;
+    *origin = centre;
     // Every cell is one step from a cell of the ring inside it: straight along the axes,
     // diagonal on the diagonals, so a step through a portal carries its turn outward. Each
     // cell but the centre is written once per layout, after its source.
-    auto grow = [this, w, h](int tx, int ty, int sx, int sy) {
-        POS *target = scrpos_cell(myCells, w, h, tx, ty);
-        if (!target)
-            return;
+    auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
+    auto grow = [this, origin, stride, &passable](int tx, int ty, int sx, int sy) {
+        POS *target = origin + tx + ty * stride;
+        const POS *source = target - sx - sy * stride;
         // A step from no room stays where it is: the delta need not be asked.
-        const POS *source = scrpos_cell(myCells, w, h, tx - sx, ty - sy);
-        if (!source)
-            *target = POS();
-        else if (source->roomId() < 0)
+        if (source->myRoomId < 0)
             *target = *source;
-        else
+        else if (!scrpos_plainStep(*source, sx, sy, passable, *target))
             *target = step(*source, sx, sy);
     };
     int rings = std::max(w, h);
     for (int i = 1; i <= rings; i++) {
         for (int k = -i; k <= i; k++) {
             int s = scrpos_sign(k);
-            grow(i, k, 1, s);
-            grow(-i, k, -1, s);
-            grow(k, i, s, 1);
-            grow(k, -i, s, -1);
+            if (i <= w && std::abs(k) <= h) {
+                grow(i, k, 1, s);
+                grow(-i, k, -1, s);
+            }
+            if (i <= h && std::abs(k) <= w) {
+                grow(k, i, s, 1);
+                grow(k, -i, s, -1);
+            }
         }
     }
 }
