@@ -26,30 +26,33 @@ scrpos_cell(POS *cells, int w, int h, int dx, int dy)
 }
 
 // The walk of POS::delta within one room, for the steps of a layout that meet no portal: the
-// room and the walker's frame stay, and a step off the grid leaves every room.
-
-// The tile a walk within room r reads at p (p is of r or of no room).
-static inline TILE_NAMES
-scrpos_tile(const ROOM *r, const POS &p)
+// room and the walker's frame stay, and a step off the grid leaves every room. The walk is
+// kept in plain integers: a position rebuilt field by field and read back whole at once
+// would stall on the stores.
+struct SCRPOS_WALK
 {
-    return p.myRoomId < 0 ? TILE_OUTSIDE : r->getTile(p.myX, p.myY);
+    int x, y;
+    bool inRoom;
+};
+
+static inline TILE_NAMES
+scrpos_tile(const ROOM *r, const SCRPOS_WALK &p)
+{
+    return p.inRoom ? r->getTile(p.x, p.y) : TILE_OUTSIDE;
 }
 
 // A unit step (rx, ry in the room's frame); false where it enters a portal's square.
 static inline bool
-scrpos_unitStep(const ROOM *r, const POS &from, int rx, int ry, POS &to)
+scrpos_unitStep(const ROOM *r, const SCRPOS_WALK &from, int rx, int ry, SCRPOS_WALK &to)
 {
     to = from;
     // A walk from the outside or from no room does not start.
     if (scrpos_tile(r, from) == TILE_OUTSIDE)
         return true;
-    int x = from.myX + rx, y = from.myY + ry;
+    int x = from.x + rx, y = from.y + ry;
     if (r->getFlag(x, y) & MAPFLAG_PORTAL)
         return false;
-    to.myX = x;
-    to.myY = y;
-    if (!r->inside(x, y))
-        to.myRoomId = -1;
+    to = {x, y, r->inside(x, y)};
     return true;
 }
 
@@ -69,23 +72,30 @@ scrpos_plainStep(const POS &from, int sx, int sy, const PASSABLE &passable, POS 
     static constexpr int ROT[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
     const int *m = ROT[from.myAngle & 3];
     int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
-    if (!sx || !sy)
-        return scrpos_unitStep(r, from, ax + bx, ay + by, to);
-    if (scrpos_tile(r, from) == TILE_OUTSIDE) {
-        to = from;
-        return true;
+    SCRPOS_WALK start = {from.myX, from.myY, true}, end;
+    if (!sx || !sy) {
+        if (!scrpos_unitStep(r, start, ax + bx, ay + by, end))
+            return false;
+    } else if (scrpos_tile(r, start) == TILE_OUTSIDE) {
+        end = start;
+    } else {
+        SCRPOS_WALK side, yFirst;
+        if (!scrpos_unitStep(r, start, ax, ay, side) || !scrpos_unitStep(r, side, bx, by, end))
+            return false;
+        TILE_NAMES endTile = scrpos_tile(r, end);
+        if (endTile == TILE_OUTSIDE || !passable(endTile)) {
+            if (!scrpos_unitStep(r, start, bx, by, side) ||
+                !scrpos_unitStep(r, side, ax, ay, yFirst))
+                return false;
+            if (endTile == TILE_OUTSIDE || scrpos_tile(r, yFirst) != TILE_OUTSIDE)
+                end = yFirst;
+        }
     }
-    POS side;
-    if (!scrpos_unitStep(r, from, ax, ay, side) || !scrpos_unitStep(r, side, bx, by, to))
-        return false;
-    TILE_NAMES endTile = scrpos_tile(r, to);
-    if (endTile != TILE_OUTSIDE && passable(endTile))
-        return true;
-    POS yFirst;
-    if (!scrpos_unitStep(r, from, bx, by, side) || !scrpos_unitStep(r, side, ax, ay, yFirst))
-        return false;
-    if (endTile == TILE_OUTSIDE || scrpos_tile(r, yFirst) != TILE_OUTSIDE)
-        to = yFirst;
+    to.myRoomId = end.inRoom ? from.myRoomId : -1;
+    to.myMap = from.myMap;
+    to.myX = end.x;
+    to.myY = end.y;
+    to.myAngle = from.myAngle;
     return true;
 }
 
