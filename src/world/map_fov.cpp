@@ -60,7 +60,7 @@ fov_sightTable()
 }
 
 // The room of a window cell (POS::room, read here once per cell and pass).
-ROOM *
+inline ROOM *
 fov_room(const POS &p)
 {
     if (p.myRoomId < 0)
@@ -69,7 +69,7 @@ fov_room(const POS &p)
     return p.myMap->myRooms(p.myRoomId);
 }
 
-void
+inline void
 fov_setFlag(ROOM *room, int x, int y, int bits)
 {
     ORB_ASSERT(room->inside(x, y));
