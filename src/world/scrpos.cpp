@@ -8,6 +8,7 @@
 #include "world/room.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 static int
@@ -25,77 +26,132 @@ scrpos_cell(POS *cells, int w, int h, int dx, int dy)
     return &cells[(dx + w) + (dy + h) * (2 * w + 1)];
 }
 
-// The walk of POS::delta within one room, for the steps of a layout that meet no portal: the
-// room and the walker's frame stay, and a step off the grid leaves every room. The walk is
-// kept in plain integers: a position rebuilt field by field and read back whole at once
+// The unit steps of POS::delta, taken by a layout from the grids directly. A walk is four
+// integers passed by value: a position rebuilt field by field in memory and read back whole
 // would stall on the stores.
 struct SCRPOS_WALK
 {
-    int x, y;
-    bool inRoom;
+    int id, x, y, angle;
 };
 
-static inline TILE_NAMES
-scrpos_tile(const ROOM *r, const SCRPOS_WALK &p)
+// The id of a walk that met what only step decides: a portal into another level, which delta
+// reports.
+constexpr int SCRPOS_DEFER = INT_MIN;
+
+static inline const ROOM *
+scrpos_room(const MAP *map, int id)
 {
-    return p.inRoom ? r->getTile(p.x, p.y) : TILE_OUTSIDE;
+    return id < 0 ? nullptr : map->myRooms(id);
 }
 
-// A unit step (rx, ry in the room's frame); false where it enters a portal's square.
-static inline bool
-scrpos_unitStep(const ROOM *r, const SCRPOS_WALK &from, int rx, int ry, SCRPOS_WALK &to)
+static inline TILE_NAMES
+scrpos_tile(const MAP *map, SCRPOS_WALK p)
 {
-    to = from;
+    const ROOM *r = scrpos_room(map, p.id);
+    return r ? r->getTile(p.x, p.y) : TILE_OUTSIDE;
+}
+
+// The landing of the portal entered at (x, y) of the walk's room, or the plain square (x, y)
+// when no portal starts there.
+static SCRPOS_WALK
+scrpos_portalStep(const MAP *map, SCRPOS_WALK from, int x, int y)
+{
+    const ROOM *r = scrpos_room(map, from.id);
+    const PORTAL *portal = r->getPortal(x, y);
+    if (!portal)
+        return {r->inside(x, y) ? from.id : -1, x, y, from.angle};
+    const POS &dst = portal->myDst;
+    if (dst.myMap != map)
+        return {SCRPOS_DEFER, 0, 0, 0};
+    return {dst.myRoomId, dst.myX, dst.myY, (dst.myAngle + from.angle) & 3};
+}
+
+// A straight unit step (dx, dy in the walker's frame), through a portal where one is entered.
+static inline SCRPOS_WALK
+scrpos_unitStep(const MAP *map, SCRPOS_WALK from, int dx, int dy)
+{
+    const ROOM *r = scrpos_room(map, from.id);
     // A walk from the outside or from no room does not start.
-    if (scrpos_tile(r, from) == TILE_OUTSIDE)
-        return true;
-    int x = from.x + rx, y = from.y + ry;
+    if (!r || r->getTile(from.x, from.y) == TILE_OUTSIDE)
+        return from;
+    // POS::rotateByAngle.
+    static constexpr int ROT[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+    const int *m = ROT[from.angle & 3];
+    int x = from.x + m[0] * dx + m[1] * dy, y = from.y + m[2] * dx + m[3] * dy;
     if (r->getFlag(x, y) & MAPFLAG_PORTAL)
-        return false;
-    to = {x, y, r->inside(x, y)};
-    return true;
+        return scrpos_portalStep(map, from, x, y);
+    return {r->inside(x, y) ? from.id : -1, x, y, from.angle};
+}
+
+// Two straight steps; a deferred walk stays deferred.
+static inline SCRPOS_WALK
+scrpos_twoSteps(const MAP *map, SCRPOS_WALK from, int dx1, int dy1, int dx2, int dy2)
+{
+    SCRPOS_WALK mid = scrpos_unitStep(map, from, dx1, dy1);
+    return mid.id == SCRPOS_DEFER ? mid : scrpos_unitStep(map, mid, dx2, dy2);
 }
 
 // The walker-frame unit step (sx, sy) from a square of a room, as delta takes it: a diagonal
-// goes x first, unless that ends outside or impassable and y first does better. False where
-// a portal lies on a path: step decides those.
+// goes x first, unless that ends outside or impassable and y first does better.
+template <typename PASSABLE>
+static SCRPOS_WALK
+scrpos_walkDelta(const MAP *map, SCRPOS_WALK start, int sx, int sy, const PASSABLE &passable)
+{
+    if (!sx || !sy || scrpos_tile(map, start) == TILE_OUTSIDE)
+        return scrpos_unitStep(map, start, sx, sy);
+    SCRPOS_WALK end = scrpos_twoSteps(map, start, sx, 0, 0, sy);
+    if (end.id == SCRPOS_DEFER)
+        return end;
+    TILE_NAMES endTile = scrpos_tile(map, end);
+    if (endTile != TILE_OUTSIDE && passable(endTile))
+        return end;
+    SCRPOS_WALK yFirst = scrpos_twoSteps(map, start, 0, sy, sx, 0);
+    if (yFirst.id == SCRPOS_DEFER || endTile == TILE_OUTSIDE ||
+        scrpos_tile(map, yFirst) != TILE_OUTSIDE)
+        return yFirst;
+    return end;
+}
+
+// The same from a position into a position, false where step must decide. Most steps stay
+// on plain squares of one room, straight or diagonal (both paths of a diagonal then end on
+// the square across, as delta's own shortcut knows): those are read off the grids first.
 template <typename PASSABLE>
 static inline bool
-scrpos_plainStep(const POS &from, int sx, int sy, const PASSABLE &passable, POS &to)
+scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS &to)
 {
-    const ROOM *r = from.myMap->myRooms(from.myRoomId);
-    if (!r) {
-        to = from;
-        return true;
-    }
-    // The room-frame steps of the walker's (sx, 0) and (0, sy): POS::rotateByAngle.
-    static constexpr int ROT[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
-    const int *m = ROT[from.myAngle & 3];
-    int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
-    SCRPOS_WALK start = {from.myX, from.myY, true}, end;
-    if (!sx || !sy) {
-        if (!scrpos_unitStep(r, start, ax + bx, ay + by, end))
-            return false;
-    } else if (scrpos_tile(r, start) == TILE_OUTSIDE) {
-        end = start;
-    } else {
-        SCRPOS_WALK side, yFirst;
-        if (!scrpos_unitStep(r, start, ax, ay, side) || !scrpos_unitStep(r, side, bx, by, end))
-            return false;
-        TILE_NAMES endTile = scrpos_tile(r, end);
-        if (endTile == TILE_OUTSIDE || !passable(endTile)) {
-            if (!scrpos_unitStep(r, start, bx, by, side) ||
-                !scrpos_unitStep(r, side, ax, ay, yFirst))
-                return false;
-            if (endTile == TILE_OUTSIDE || scrpos_tile(r, yFirst) != TILE_OUTSIDE)
-                end = yFirst;
+    const MAP *map = from.myMap;
+    const ROOM *r = scrpos_room(map, from.myRoomId);
+    int x = from.myX, y = from.myY;
+    if (r && r->getTile(x, y) != TILE_OUTSIDE) {
+        static constexpr int ROT[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+        const int *m = ROT[from.myAngle & 3];
+        int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
+        int nx = x + ax + bx, ny = y + ay + by;
+        auto plain = [r](int px, int py) {
+            return r->inside(px, py) && !(r->myFlags[px + py * r->myW] & MAPFLAG_PORTAL);
+        };
+        bool shortcut = sx && sy ? plain(nx, ny) && plain(x + ax, y + ay) && plain(x + bx, y + by) &&
+                                       r->getTile(x + ax, y + ay) != TILE_OUTSIDE &&
+                                       r->getTile(x + bx, y + by) != TILE_OUTSIDE
+                                 : !(r->getFlag(nx, ny) & MAPFLAG_PORTAL);
+        if (shortcut) {
+            to.myRoomId = r->inside(nx, ny) ? from.myRoomId : -1;
+            to.myMap = from.myMap;
+            to.myX = nx;
+            to.myY = ny;
+            to.myAngle = from.myAngle;
+            return true;
         }
     }
-    to.myRoomId = end.inRoom ? from.myRoomId : -1;
+    SCRPOS_WALK end =
+        scrpos_walkDelta(map, {from.myRoomId, x, y, from.myAngle}, sx, sy, passable);
+    if (end.id == SCRPOS_DEFER)
+        return false;
+    to.myRoomId = end.id;
     to.myMap = from.myMap;
     to.myX = end.x;
     to.myY = end.y;
-    to.myAngle = from.myAngle;
+    to.myAngle = end.angle;
     return true;
 }
 
@@ -133,7 +189,7 @@ SCRPOS::layout(POS centre)
         // A step from no room stays where it is: the delta need not be asked.
         if (source->myRoomId < 0)
             *target = *source;
-        else if (!scrpos_plainStep(*source, sx, sy, passable, *target))
+        else if (!scrpos_unitDelta(*source, sx, sy, passable, *target))
             *target = step(*source, sx, sy);
     };
     int rings = std::max(w, h);
