@@ -11,12 +11,6 @@
 #include <climits>
 #include <cstdlib>
 
-static int
-scrpos_sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
-
 // The cell of an offset; null outside the table.
 static inline POS *
 scrpos_cell(POS *cells, int w, int h, int dx, int dy)
@@ -180,30 +174,36 @@ SCRPOS::layout(POS centre)
     POS *origin = myCells + w + h * stride;
     *origin = centre;
     // Every cell is one step from a cell of the ring inside it: straight along the axes,
-    // diagonal on the diagonals, so a step through a portal carries its turn outward. Each
-    // cell but the centre is written once per layout, after its source.
+    // diagonal on the diagonals, so a step through a portal carries its turn outward. A ring
+    // needs only the rings inside it, so it is grown a run of cells with one step at a time.
     auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
-    auto grow = [this, origin, stride, &passable](int tx, int ty, int sx, int sy) {
-        POS *target = origin + tx + ty * stride;
-        const POS *source = target - sx - sy * stride;
-        // A step from no room stays where it is: the delta need not be asked.
-        if (source->myRoomId < 0)
-            *target = *source;
-        else if (!scrpos_unitDelta(*source, sx, sy, passable, *target))
-            *target = step(*source, sx, sy);
+    auto run = [this, stride, &passable](POS *target, int along, int count, int sx, int sy) {
+        int back = sx + sy * stride;
+        for (; count > 0; count--, target += along) {
+            const POS *source = target - back;
+            // A step from no room stays where it is: the delta need not be asked.
+            if (source->myRoomId < 0)
+                *target = *source;
+            else if (!scrpos_unitDelta(*source, sx, sy, passable, *target))
+                *target = step(*source, sx, sy);
+        }
     };
-    int rings = std::max(w, h);
-    for (int i = 1; i <= rings; i++) {
-        for (int k = -i; k <= i; k++) {
-            int s = scrpos_sign(k);
-            if (i <= w && std::abs(k) <= h) {
-                grow(i, k, 1, s);
-                grow(-i, k, -1, s);
-            }
-            if (i <= h && std::abs(k) <= w) {
-                grow(k, i, s, 1);
-                grow(k, -i, s, -1);
-            }
+    for (int i = 1; i <= std::max(w, h); i++) {
+        // East and west sides (x = +-i), then south and north (y = +-i), each the cells
+        // before, on and after the axis.
+        for (int side = 1; side >= -1 && i <= w; side -= 2) {
+            int m = std::min(i, h);
+            POS *axis = origin + side * i;
+            run(axis - m * stride, stride, m, side, -1);
+            run(axis, stride, 1, side, 0);
+            run(axis + stride, stride, m, side, 1);
+        }
+        for (int side = 1; side >= -1 && i <= h; side -= 2) {
+            int m = std::min(i, w);
+            POS *axis = origin + side * i * stride;
+            run(axis - m, 1, m, -1, side);
+            run(axis, 1, 1, 0, side);
+            run(axis + 1, 1, m, 1, side);
         }
     }
 }
