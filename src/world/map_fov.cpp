@@ -91,15 +91,17 @@ fov_fillMap(const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
             std::vector<int> &onScreen)
 {
     ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
+    // Written in place and cut to length: most cells of a window are of no room.
+    onScreen.resize(FOV_WIDTH * FOV_HEIGHT);
+    int *listed = onScreen.data(), count = 0;
     for (int j = 0, cell = 0; j < FOV_HEIGHT; j++) {
         for (int i = 0; i < FOV_WIDTH; i++, cell++) {
             int dx = i - FOV_HALFWIDTH, dy = j - FOV_HALFHEIGHT;
             const POS &p = cells[cell];
-            TILE_NAMES tile = TILE_OUTSIDE;
-            if (const ROOM *room = fov_room(p)) {
-                onScreen.push_back(cell);
-                tile = room->getTile(p.myX, p.myY);
-            }
+            const ROOM *room = fov_room(p);
+            listed[count] = cell;
+            count += room != nullptr;
+            TILE_NAMES tile = room ? room->getTile(p.myX, p.myY) : TILE_OUTSIDE;
             ORB_ASSERT(tile < (int)sight.size());
             u8 s = sight[tile];
             bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
@@ -108,6 +110,7 @@ fov_fillMap(const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
                                 false};
         }
     }
+    onScreen.resize(count);
 }
 
 // One in-view cell of a square of a room: marks it seen, counts the creature there by kind,
@@ -203,11 +206,11 @@ fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vecto
     cache->myView = view;
     cache->myTopology = topology;
     cache->myCells.assign(window.myCells, window.myCells + FOV_WIDTH * FOV_HEIGHT);
-    cache->myOnScreen.reserve(FOV_WIDTH * FOV_HEIGHT);
     TCODMap &tcod = fov_scratchMap();
     fov_fillMap(window.myCells, sight, *tcod.data, cache->myOnScreen);
     cache->mySight = std::move(sight);
     tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
+    cache->myInView.reserve(cache->myOnScreen.size());
     for (int cell : cache->myOnScreen)
         if (tcod.data->cells[cell].fov)
             cache->myInView.push_back(cell);
