@@ -85,10 +85,11 @@ fov_scratchMap()
 }
 
 // Gives libtcod the transparency of the window's squares and lists the cells of a room,
-// row-major. The squares next to the viewer never block when their tile is semi-transparent.
+// row-major, marking their squares on screen when asked. The squares next to the viewer never
+// block when their tile is semi-transparent.
 void
 fov_fillMap(const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
-            std::vector<int> &onScreen)
+            std::vector<int> &onScreen, bool mark)
 {
     ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
     // Written in place and cut to length: most cells of a window are of no room.
@@ -98,10 +99,15 @@ fov_fillMap(const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
         for (int i = 0; i < FOV_WIDTH; i++, cell++) {
             int dx = i - FOV_HALFWIDTH, dy = j - FOV_HALFHEIGHT;
             const POS &p = cells[cell];
-            const ROOM *room = fov_room(p);
+            ROOM *room = fov_room(p);
             listed[count] = cell;
             count += room != nullptr;
-            TILE_NAMES tile = room ? room->getTile(p.myX, p.myY) : TILE_OUTSIDE;
+            TILE_NAMES tile = TILE_OUTSIDE;
+            if (room) {
+                tile = room->getTile(p.myX, p.myY);
+                if (mark)
+                    fov_setFlag(room, p.myX, p.myY, MAPFLAG_ONSCREEN);
+            }
             ORB_ASSERT(tile < (int)sight.size());
             u8 s = sight[tile];
             bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
@@ -189,11 +195,12 @@ struct FOV_CACHE
 
 namespace {
 
-// The full pass on the laid-out window: libtcod's shadow casting over it. The record of
-// the last pass lends its storage when nothing else holds it.
+// The full pass on the laid-out window: libtcod's shadow casting over it, marking the
+// squares on screen when asked. The record of the last pass lends its storage when nothing
+// else holds it.
 std::shared_ptr<const FOV_CACHE>
 fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vector<u8> sight,
-            std::shared_ptr<const FOV_CACHE> last)
+            std::shared_ptr<const FOV_CACHE> last, bool mark)
 {
     std::shared_ptr<FOV_CACHE> cache;
     if (last && last.use_count() == 1) {
@@ -207,7 +214,7 @@ fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vecto
     cache->myTopology = topology;
     cache->myCells.assign(window.myCells, window.myCells + FOV_WIDTH * FOV_HEIGHT);
     TCODMap &tcod = fov_scratchMap();
-    fov_fillMap(window.myCells, sight, *tcod.data, cache->myOnScreen);
+    fov_fillMap(window.myCells, sight, *tcod.data, cache->myOnScreen, mark);
     cache->mySight = std::move(sight);
     tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
     cache->myInView.reserve(cache->myOnScreen.size());
@@ -224,7 +231,7 @@ void
 fov_checkReuse(const FOV_CACHE &cache, const POS &view)
 {
     SCRPOS window(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
-    auto fresh = fov_compute(window, view, cache.myTopology, cache.mySight, nullptr);
+    auto fresh = fov_compute(window, view, cache.myTopology, cache.mySight, nullptr, false);
     ORB_ASSERT(fresh->myOnScreen == cache.myOnScreen);
     ORB_ASSERT(fresh->myInView == cache.myInView);
     for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
@@ -250,6 +257,7 @@ MAP::rebuildFOV()
     if (view.tile() == TILE_OUTSIDE)
         view = myAvatar->getPos();
     std::vector<u8> sight = fov_sightTable();
+    bool reused = true;
     if (myFOVCache && myFOVCache->holds(view, myTopology, sight)) {
 #ifndef NDEBUG
         fov_checkReuse(*myFOVCache, view);
@@ -266,12 +274,15 @@ MAP::rebuildFOV()
             myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
         }
         myFOVCache =
-            fov_compute(*myFOV, view, myTopology, std::move(sight), std::move(myFOVCache));
+            fov_compute(*myFOV, view, myTopology, std::move(sight), std::move(myFOVCache), true);
+        reused = false;
     }
 
     const POS *cells = myFOV->myCells;
-    for (int cell : myFOVCache->myOnScreen)
-        fov_setFlag(fov_room(cells[cell]), cells[cell].myX, cells[cell].myY, MAPFLAG_ONSCREEN);
+    // A full pass marked the squares on screen as it gave libtcod the window.
+    if (reused)
+        for (int cell : myFOVCache->myOnScreen)
+            fov_setFlag(fov_room(cells[cell]), cells[cell].myX, cells[cell].myY, MAPFLAG_ONSCREEN);
     // A square that several cells hold is noticed once per cell.
     bool foeSeen = false;
     for (int cell : myFOVCache->myInView)

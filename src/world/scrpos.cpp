@@ -160,10 +160,11 @@ SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : myHalfWidth(w), myHal
 {
     int area = (2 * w + 1) * (2 * h + 1);
     myCells = new POS[area];
-    std::copy_n(cells, area, myCells);
-    for (int i = 0; i < area; i++)
-        if (myCells[i].myMap)
+    for (int i = 0; i < area; i++) {
+        myCells[i] = cells[i];
+        if (cells[i].myMap)
             myCells[i].myMap = map;
+    }
 }
 
 void
