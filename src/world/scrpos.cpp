@@ -28,6 +28,10 @@ struct SCRPOS_WALK
     int id, x, y, angle;
 };
 
+// POS::rotateByAngle as a matrix per angle: (dx, dy) turns into (m0 dx + m1 dy, m2 dx + m3 dy).
+static constexpr int SCRPOS_ROTATE[4][4] = {
+    {1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+
 // The id of a walk that met what only step decides: a portal into another level, which delta
 // reports.
 constexpr int SCRPOS_DEFER = INT_MIN;
@@ -68,9 +72,7 @@ scrpos_unitStep(const MAP *map, SCRPOS_WALK from, int dx, int dy)
     // A walk from the outside or from no room does not start.
     if (!r || r->getTile(from.x, from.y) == TILE_OUTSIDE)
         return from;
-    // POS::rotateByAngle.
-    static constexpr int ROT[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
-    const int *m = ROT[from.angle & 3];
+    const int *m = SCRPOS_ROTATE[from.angle & 3];
     int x = from.x + m[0] * dx + m[1] * dy, y = from.y + m[2] * dx + m[3] * dy;
     if (r->getFlag(x, y) & MAPFLAG_PORTAL)
         return scrpos_portalStep(map, from, x, y);
@@ -117,17 +119,17 @@ scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS 
     const ROOM *r = scrpos_room(map, from.myRoomId);
     int x = from.myX, y = from.myY;
     if (r && r->getTile(x, y) != TILE_OUTSIDE) {
-        static constexpr int ROT[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
-        const int *m = ROT[from.myAngle & 3];
+        const int *m = SCRPOS_ROTATE[from.myAngle & 3];
         int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
         int nx = x + ax + bx, ny = y + ay + by;
         auto plain = [r](int px, int py) {
             return r->inside(px, py) && !(r->myFlags[px + py * r->myW] & MAPFLAG_PORTAL);
         };
-        bool shortcut = sx && sy ? plain(nx, ny) && plain(x + ax, y + ay) && plain(x + bx, y + by) &&
-                                       r->getTile(x + ax, y + ay) != TILE_OUTSIDE &&
-                                       r->getTile(x + bx, y + by) != TILE_OUTSIDE
-                                 : !(r->getFlag(nx, ny) & MAPFLAG_PORTAL);
+        bool shortcut = sx && sy
+                            ? plain(nx, ny) && plain(x + ax, y + ay) && plain(x + bx, y + by) &&
+                                  r->getTile(x + ax, y + ay) != TILE_OUTSIDE &&
+                                  r->getTile(x + bx, y + by) != TILE_OUTSIDE
+                            : !(r->getFlag(nx, ny) & MAPFLAG_PORTAL);
         if (shortcut) {
             to.myRoomId = r->inside(nx, ny) ? from.myRoomId : -1;
             to.myMap = from.myMap;
@@ -137,8 +139,7 @@ scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS 
             return true;
         }
     }
-    SCRPOS_WALK end =
-        scrpos_walkDelta(map, {from.myRoomId, x, y, from.myAngle}, sx, sy, passable);
+    SCRPOS_WALK end = scrpos_walkDelta(map, {from.myRoomId, x, y, from.myAngle}, sx, sy, passable);
     if (end.id == SCRPOS_DEFER)
         return false;
     to.myRoomId = end.id;

@@ -160,8 +160,8 @@ referenceLayout(POS centre, int w, int h)
     for (int i = 1; i <= std::max(w, h); i++) {
         for (int k = -i; k <= i; k++) {
             int s = sign(k);
-            for (auto [tx, ty, sx, sy] : {std::array<int, 4>{i, k, 1, s}, {-i, k, -1, s},
-                                          {k, i, s, 1}, {k, -i, s, -1}}) {
+            for (auto [tx, ty, sx, sy] :
+                 {std::array<int, 4>{i, k, 1, s}, {-i, k, -1, s}, {k, i, s, 1}, {k, -i, s, -1}}) {
                 if (std::abs(tx) > w || std::abs(ty) > h)
                     continue;
                 const POS &source = at(tx - sx, ty - sy);
@@ -203,24 +203,30 @@ expectLayoutFollowsTheRule(POS centre, int w, int h)
 // straight and turned: every square and every angle as the centre.
 TEST_F(ScrposTest, LayoutOfRaggedRoomsFollowsTheStepRule)
 {
-    ROOM *a = fix_room(map.get(), {"  #####  ",
-                                   " ##...## ",
-                                   "##..~..##",
-                                   "#.......#",
-                                   "#..# #..#",
-                                   "##.# #.##",
-                                   " #.....# ",
-                                   " ####### "});
-    ROOM *b = fix_room(map.get(), {"#######",
-                                   "#.....#",
-                                   "#.# #.#",
-                                   "#.....#",
-                                   "### ###"});
-    ROOM *c = fix_room(map.get(), {" ### ",
-                                   "##.##",
-                                   "#...#",
-                                   "##.##",
-                                   " ### "});
+    ROOM *a = fix_room(map.get(), {
+                                      "  #####  ", //
+                                      " ##...## ", //
+                                      "##..~..##", //
+                                      "#.......#", //
+                                      "#..# #..#", //
+                                      "##.# #.##", //
+                                      " #.....# ", //
+                                      " ####### ", //
+                                  });
+    ROOM *b = fix_room(map.get(), {
+                                      "#######", //
+                                      "#.....#", //
+                                      "#.# #.#", //
+                                      "#.....#", //
+                                      "### ###", //
+                                  });
+    ROOM *c = fix_room(map.get(), {
+                                      " ### ", //
+                                      "##.##", //
+                                      "#...#", //
+                                      "##.##", //
+                                      " ### ", //
+                                  });
     ASSERT_TRUE(fix_portal(a, 7, 3, 1, b, 1, 3, 3));
     ASSERT_TRUE(fix_portal(a, 2, 1, 0, c, 2, 3, 2));
     ASSERT_TRUE(fix_portal(b, 5, 3, 2, c, 3, 2, 1));
