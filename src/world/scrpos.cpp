@@ -1,5 +1,6 @@
-// The screen layout around a centre square, ring by ring through POS::delta, and the search
-// for the cell that holds a square.
+// The screen layout around a centre square, ring by ring with the unit steps of POS::delta
+// (taken from the room grids here, and through step where only delta can decide), and the
+// search for the cell that holds a square.
 
 #include "world/map.h"
 
