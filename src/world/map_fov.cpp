@@ -15,7 +15,9 @@
 #include <libtcod/fov.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,13 +34,6 @@ int
 fov_sign(int v)
 {
     return (v > 0) - (v < 0);
-}
-
-// The window's cell at column i, row j of the libtcod map (offset i - 40, j - 25).
-const POS &
-fov_cell(const SCRPOS &window, int i, int j)
-{
-    return window.myCells[i + j * FOV_WIDTH];
 }
 
 // What the field of view needs of a tile, read once per pass instead of once per cell.
@@ -64,31 +59,64 @@ fov_sightTable()
     return table;
 }
 
-// Gives libtcod the transparency of the window's squares and lists the cells of a room,
-// row-major. The squares next to the viewer never block when their tile is semi-transparent.
-void
-fov_fillMap(const SCRPOS &window, const std::vector<u8> &sight, TCODMap &tcod,
-            std::vector<int> &onScreen)
+// The room of a window cell (POS::room, read here once per cell and pass).
+inline ROOM *
+fov_room(const POS &p)
 {
-    for (int j = 0; j < FOV_HEIGHT; j++) {
-        for (int i = 0; i < FOV_WIDTH; i++) {
+    if (p.myRoomId < 0)
+        return nullptr;
+    ORB_ASSERT(p.myMap);
+    return p.myMap->myRooms(p.myRoomId);
+}
+
+inline void
+fov_setFlag(ROOM *room, int x, int y, int bits)
+{
+    ORB_ASSERT(room->inside(x, y));
+    room->myFlags[x + y * room->myW] |= u8(bits);
+}
+
+// libtcod's map of the window, kept from pass to pass: a pass rewrites every cell.
+TCODMap &
+fov_scratchMap()
+{
+    thread_local TCODMap map(FOV_WIDTH, FOV_HEIGHT);
+    return map;
+}
+
+// Gives libtcod the transparency of the window's squares and lists the cells of a room,
+// row-major, marking their squares on screen when asked. The squares next to the viewer never
+// block when their tile is semi-transparent.
+void
+fov_fillMap(const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
+            std::vector<int> &onScreen, bool mark)
+{
+    ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
+    // Written in place and cut to length: most cells of a window are of no room.
+    onScreen.resize(FOV_WIDTH * FOV_HEIGHT);
+    int *listed = onScreen.data(), count = 0;
+    for (int j = 0, cell = 0; j < FOV_HEIGHT; j++) {
+        for (int i = 0; i < FOV_WIDTH; i++, cell++) {
             int dx = i - FOV_HALFWIDTH, dy = j - FOV_HALFHEIGHT;
-            const POS &p = fov_cell(window, i, j);
+            const POS &p = cells[cell];
+            ROOM *room = fov_room(p);
+            listed[count] = cell;
+            count += room != nullptr;
             TILE_NAMES tile = TILE_OUTSIDE;
-            if (const ROOM *room = p.room()) {
-                onScreen.push_back(i + j * FOV_WIDTH);
-                tile = room->getTile(p.x(), p.y());
+            if (room) {
+                tile = room->getTile(p.myX, p.myY);
+                if (mark)
+                    fov_setFlag(room, p.myX, p.myY, MAPFLAG_ONSCREEN);
             }
             ORB_ASSERT(tile < (int)sight.size());
             u8 s = sight[tile];
             bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
             bool open = (!dx && !dy) || (near && (s & FOV_SEMITRANSPARENT));
-            bool transparent = open || (s & FOV_TRANSPARENT), walkable = open || (s & FOV_PASSABLE);
-            // A new libtcod map is all opaque and blocked: only the rest needs setting.
-            if (transparent || walkable)
-                tcod.setProperties(i, j, transparent, walkable);
+            tcod.cells[cell] = {open || (s & FOV_TRANSPARENT) != 0, open || (s & FOV_PASSABLE) != 0,
+                                false};
         }
     }
+    onScreen.resize(count);
 }
 
 // One in-view cell of a square of a room: marks it seen, counts the creature there by kind,
@@ -97,7 +125,7 @@ fov_fillMap(const SCRPOS &window, const std::vector<u8> &sight, TCODMap &tcod,
 bool
 fov_see(MAP *map, ROOM *room, int x, int y, const MOB *avatar)
 {
-    room->setFlag(x, y, MAPFLAG_FOV, true);
+    fov_setFlag(room, x, y, MAPFLAG_FOV);
     bool foe = false;
     if (MOB *mob = room->getMob(x, y)) {
         foe = !mob->isFriends(avatar);
@@ -109,7 +137,7 @@ fov_see(MAP *map, ROOM *room, int x, int y, const MOB *avatar)
     }
     if (room->getTile(x, y) == TILE_MONOLITH && !(room->getFlag(x, y) & MAPFLAG_LETTERREAD)) {
         map->discoverLetter(room->myDepth, room->mySymbol);
-        room->setFlag(x, y, MAPFLAG_LETTERREAD, true);
+        fov_setFlag(room, x, y, MAPFLAG_LETTERREAD);
     }
     return foe;
 }
@@ -130,7 +158,17 @@ ROOM::setAllFlags(int bits, bool on)
     u8 *flags = myFlags;
     int area = myW * myH;
     u8 set = on ? (u8)bits : 0, keep = on ? 0xff : (u8)~bits;
-    for (int i = 0; i < area; i++)
+    // Eight squares a word: every pass clears the flags of the whole level.
+    constexpr uint64_t EACH_BYTE = 0x0101010101010101ull;
+    uint64_t set8 = set * EACH_BYTE, keep8 = keep * EACH_BYTE;
+    int i = 0;
+    for (; i + 8 <= area; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, flags + i, 8);
+        word = (word & keep8) | set8;
+        std::memcpy(flags + i, &word, 8);
+    }
+    for (; i < area; i++)
         flags[i] = (flags[i] & keep) | set;
     if (bits & MAPFLAG_PORTAL)
         bumpTopology();
@@ -157,21 +195,31 @@ struct FOV_CACHE
 
 namespace {
 
-// The full pass on the laid-out window: libtcod's shadow casting over it.
+// The full pass on the laid-out window: libtcod's shadow casting over it, marking the
+// squares on screen when asked. The record of the last pass lends its storage when nothing
+// else holds it.
 std::shared_ptr<const FOV_CACHE>
-fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vector<u8> sight)
+fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vector<u8> sight,
+            std::shared_ptr<const FOV_CACHE> last, bool mark)
 {
-    auto cache = std::make_shared<FOV_CACHE>();
+    std::shared_ptr<FOV_CACHE> cache;
+    if (last && last.use_count() == 1) {
+        cache = std::const_pointer_cast<FOV_CACHE>(std::move(last));
+        cache->myOnScreen.clear();
+        cache->myInView.clear();
+    } else {
+        cache = std::make_shared<FOV_CACHE>();
+    }
     cache->myView = view;
     cache->myTopology = topology;
     cache->myCells.assign(window.myCells, window.myCells + FOV_WIDTH * FOV_HEIGHT);
-    cache->myOnScreen.reserve(FOV_WIDTH * FOV_HEIGHT);
-    TCODMap tcod(FOV_WIDTH, FOV_HEIGHT);
-    fov_fillMap(window, sight, tcod, cache->myOnScreen);
+    TCODMap &tcod = fov_scratchMap();
+    fov_fillMap(window.myCells, sight, *tcod.data, cache->myOnScreen, mark);
     cache->mySight = std::move(sight);
     tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
+    cache->myInView.reserve(cache->myOnScreen.size());
     for (int cell : cache->myOnScreen)
-        if (tcod.isInFov(cell % FOV_WIDTH, cell / FOV_WIDTH))
+        if (tcod.data->cells[cell].fov)
             cache->myInView.push_back(cell);
     return cache;
 }
@@ -183,7 +231,7 @@ void
 fov_checkReuse(const FOV_CACHE &cache, const POS &view)
 {
     SCRPOS window(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
-    auto fresh = fov_compute(window, view, cache.myTopology, cache.mySight);
+    auto fresh = fov_compute(window, view, cache.myTopology, cache.mySight, nullptr, false);
     ORB_ASSERT(fresh->myOnScreen == cache.myOnScreen);
     ORB_ASSERT(fresh->myInView == cache.myInView);
     for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
@@ -209,6 +257,7 @@ MAP::rebuildFOV()
     if (view.tile() == TILE_OUTSIDE)
         view = myAvatar->getPos();
     std::vector<u8> sight = fov_sightTable();
+    bool reused = true;
     if (myFOVCache && myFOVCache->holds(view, myTopology, sight)) {
 #ifndef NDEBUG
         fov_checkReuse(*myFOVCache, view);
@@ -224,16 +273,20 @@ MAP::rebuildFOV()
             delete myFOV;
             myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
         }
-        myFOVCache = fov_compute(*myFOV, view, myTopology, std::move(sight));
+        myFOVCache =
+            fov_compute(*myFOV, view, myTopology, std::move(sight), std::move(myFOVCache), true);
+        reused = false;
     }
 
     const POS *cells = myFOV->myCells;
-    for (int cell : myFOVCache->myOnScreen)
-        cells[cell].room()->setFlag(cells[cell].x(), cells[cell].y(), MAPFLAG_ONSCREEN, true);
+    // A full pass marked the squares on screen as it gave libtcod the window.
+    if (reused)
+        for (int cell : myFOVCache->myOnScreen)
+            fov_setFlag(fov_room(cells[cell]), cells[cell].myX, cells[cell].myY, MAPFLAG_ONSCREEN);
     // A square that several cells hold is noticed once per cell.
     bool foeSeen = false;
     for (int cell : myFOVCache->myInView)
-        foeSeen |= fov_see(this, cells[cell].room(), cells[cell].x(), cells[cell].y(), myAvatar);
+        foeSeen |= fov_see(this, fov_room(cells[cell]), cells[cell].myX, cells[cell].myY, myAvatar);
 
     if (foeSeen && myAvatar->myResting) {
         myAvatar->myResting = false;

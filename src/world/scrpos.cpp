@@ -1,18 +1,16 @@
-// The screen layout around a centre square, ring by ring through POS::delta, and the search
-// for the cell that holds a square.
+// The screen layout around a centre square, ring by ring with the unit steps of POS::delta
+// (taken from the room grids here, and through step where only delta can decide), and the
+// search for the cell that holds a square.
 
 #include "world/map.h"
 
 #include "core/thread.h"
 #include "defs/gamedef.h"
+#include "world/room.h"
 
 #include <algorithm>
-
-static int
-scrpos_sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
+#include <climits>
+#include <cstdlib>
 
 // The cell of an offset; null outside the table.
 static inline POS *
@@ -21,6 +19,136 @@ scrpos_cell(POS *cells, int w, int h, int dx, int dy)
     if (dx < -w || dx > w || dy < -h || dy > h)
         return nullptr;
     return &cells[(dx + w) + (dy + h) * (2 * w + 1)];
+}
+
+// The unit steps of POS::delta, taken by a layout from the grids directly. A walk is four
+// integers passed by value: a position rebuilt field by field in memory and read back whole
+// would stall on the stores.
+struct SCRPOS_WALK
+{
+    int id, x, y, angle;
+};
+
+// POS::rotateByAngle as a matrix per angle: (dx, dy) turns into (m0 dx + m1 dy, m2 dx + m3 dy).
+static constexpr int SCRPOS_ROTATE[4][4] = {
+    {1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+
+// The id of a walk that met what only step decides: a portal into another level, which delta
+// reports.
+constexpr int SCRPOS_DEFER = INT_MIN;
+
+static inline const ROOM *
+scrpos_room(const MAP *map, int id)
+{
+    return id < 0 ? nullptr : map->myRooms(id);
+}
+
+static inline TILE_NAMES
+scrpos_tile(const MAP *map, SCRPOS_WALK p)
+{
+    const ROOM *r = scrpos_room(map, p.id);
+    return r ? r->getTile(p.x, p.y) : TILE_OUTSIDE;
+}
+
+// The landing of the portal entered at (x, y) of the walk's room, or the plain square (x, y)
+// when no portal starts there.
+static SCRPOS_WALK
+scrpos_portalStep(const MAP *map, SCRPOS_WALK from, int x, int y)
+{
+    const ROOM *r = scrpos_room(map, from.id);
+    const PORTAL *portal = r->getPortal(x, y);
+    if (!portal)
+        return {r->inside(x, y) ? from.id : -1, x, y, from.angle};
+    const POS &dst = portal->myDst;
+    if (dst.myMap != map)
+        return {SCRPOS_DEFER, 0, 0, 0};
+    return {dst.myRoomId, dst.myX, dst.myY, (dst.myAngle + from.angle) & 3};
+}
+
+// A straight unit step (dx, dy in the walker's frame), through a portal where one is entered.
+static inline SCRPOS_WALK
+scrpos_unitStep(const MAP *map, SCRPOS_WALK from, int dx, int dy)
+{
+    const ROOM *r = scrpos_room(map, from.id);
+    // A walk from the outside or from no room does not start.
+    if (!r || r->getTile(from.x, from.y) == TILE_OUTSIDE)
+        return from;
+    const int *m = SCRPOS_ROTATE[from.angle & 3];
+    int x = from.x + m[0] * dx + m[1] * dy, y = from.y + m[2] * dx + m[3] * dy;
+    if (r->getFlag(x, y) & MAPFLAG_PORTAL)
+        return scrpos_portalStep(map, from, x, y);
+    return {r->inside(x, y) ? from.id : -1, x, y, from.angle};
+}
+
+// Two straight steps; a deferred walk stays deferred.
+static inline SCRPOS_WALK
+scrpos_twoSteps(const MAP *map, SCRPOS_WALK from, int dx1, int dy1, int dx2, int dy2)
+{
+    SCRPOS_WALK mid = scrpos_unitStep(map, from, dx1, dy1);
+    return mid.id == SCRPOS_DEFER ? mid : scrpos_unitStep(map, mid, dx2, dy2);
+}
+
+// The walker-frame unit step (sx, sy) from a square of a room, as delta takes it: a diagonal
+// goes x first, unless that ends outside or impassable and y first does better.
+template <typename PASSABLE>
+static SCRPOS_WALK
+scrpos_walkDelta(const MAP *map, SCRPOS_WALK start, int sx, int sy, const PASSABLE &passable)
+{
+    if (!sx || !sy || scrpos_tile(map, start) == TILE_OUTSIDE)
+        return scrpos_unitStep(map, start, sx, sy);
+    SCRPOS_WALK end = scrpos_twoSteps(map, start, sx, 0, 0, sy);
+    if (end.id == SCRPOS_DEFER)
+        return end;
+    TILE_NAMES endTile = scrpos_tile(map, end);
+    if (endTile != TILE_OUTSIDE && passable(endTile))
+        return end;
+    SCRPOS_WALK yFirst = scrpos_twoSteps(map, start, 0, sy, sx, 0);
+    if (yFirst.id == SCRPOS_DEFER || endTile == TILE_OUTSIDE ||
+        scrpos_tile(map, yFirst) != TILE_OUTSIDE)
+        return yFirst;
+    return end;
+}
+
+// The same from a position into a position, false where step must decide. Most steps stay
+// on plain squares of one room, straight or diagonal (both paths of a diagonal then end on
+// the square across, as delta's own shortcut knows): those are read off the grids first.
+template <typename PASSABLE>
+static inline bool
+scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS &to)
+{
+    const MAP *map = from.myMap;
+    const ROOM *r = scrpos_room(map, from.myRoomId);
+    int x = from.myX, y = from.myY;
+    if (r && r->getTile(x, y) != TILE_OUTSIDE) {
+        const int *m = SCRPOS_ROTATE[from.myAngle & 3];
+        int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
+        int nx = x + ax + bx, ny = y + ay + by;
+        auto plain = [r](int px, int py) {
+            return r->inside(px, py) && !(r->myFlags[px + py * r->myW] & MAPFLAG_PORTAL);
+        };
+        bool shortcut = sx && sy
+                            ? plain(nx, ny) && plain(x + ax, y + ay) && plain(x + bx, y + by) &&
+                                  r->getTile(x + ax, y + ay) != TILE_OUTSIDE &&
+                                  r->getTile(x + bx, y + by) != TILE_OUTSIDE
+                            : !(r->getFlag(nx, ny) & MAPFLAG_PORTAL);
+        if (shortcut) {
+            to.myRoomId = r->inside(nx, ny) ? from.myRoomId : -1;
+            to.myMap = from.myMap;
+            to.myX = nx;
+            to.myY = ny;
+            to.myAngle = from.myAngle;
+            return true;
+        }
+    }
+    SCRPOS_WALK end = scrpos_walkDelta(map, {from.myRoomId, x, y, from.myAngle}, sx, sy, passable);
+    if (end.id == SCRPOS_DEFER)
+        return false;
+    to.myRoomId = end.id;
+    to.myMap = from.myMap;
+    to.myX = end.x;
+    to.myY = end.y;
+    to.myAngle = end.angle;
+    return true;
 }
 
 SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
@@ -34,42 +162,51 @@ SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : myHalfWidth(w), myHal
 {
     int area = (2 * w + 1) * (2 * h + 1);
     myCells = new POS[area];
-    std::copy_n(cells, area, myCells);
-    for (int i = 0; i < area; i++)
-        if (myCells[i].myMap)
+    for (int i = 0; i < area; i++) {
+        myCells[i] = cells[i];
+        if (cells[i].myMap)
             myCells[i].myMap = map;
+    }
 }
 
 void
 SCRPOS::layout(POS centre)
 {
-    int w = myHalfWidth, h = myHalfHeight;
+    int w = myHalfWidth, h = myHalfHeight, stride = 2 * w + 1;
     readPassability();
-    set(0, 0, centre);
+    POS *origin = myCells + w + h * stride;
+    *origin = centre;
     // Every cell is one step from a cell of the ring inside it: straight along the axes,
-    // diagonal on the diagonals, so a step through a portal carries its turn outward. Each
-    // cell but the centre is written once per layout, after its source.
-    auto grow = [this, w, h](int tx, int ty, int sx, int sy) {
-        POS *target = scrpos_cell(myCells, w, h, tx, ty);
-        if (!target)
-            return;
-        // A step from no room stays where it is: the delta need not be asked.
-        const POS *source = scrpos_cell(myCells, w, h, tx - sx, ty - sy);
-        if (!source)
-            *target = POS();
-        else if (source->roomId() < 0)
-            *target = *source;
-        else
-            *target = step(*source, sx, sy);
+    // diagonal on the diagonals, so a step through a portal carries its turn outward. A ring
+    // needs only the rings inside it, so it is grown a run of cells with one step at a time.
+    auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
+    auto run = [this, stride, &passable](POS *target, int along, int count, int sx, int sy) {
+        int back = sx + sy * stride;
+        for (; count > 0; count--, target += along) {
+            const POS *source = target - back;
+            // A step from no room stays where it is: the delta need not be asked.
+            if (source->myRoomId < 0)
+                *target = *source;
+            else if (!scrpos_unitDelta(*source, sx, sy, passable, *target))
+                *target = step(*source, sx, sy);
+        }
     };
-    int rings = std::max(w, h);
-    for (int i = 1; i <= rings; i++) {
-        for (int k = -i; k <= i; k++) {
-            int s = scrpos_sign(k);
-            grow(i, k, 1, s);
-            grow(-i, k, -1, s);
-            grow(k, i, s, 1);
-            grow(k, -i, s, -1);
+    for (int i = 1; i <= std::max(w, h); i++) {
+        // East and west sides (x = +-i), then south and north (y = +-i), each the cells
+        // before, on and after the axis.
+        for (int side = 1; side >= -1 && i <= w; side -= 2) {
+            int m = std::min(i, h);
+            POS *axis = origin + side * i;
+            run(axis - m * stride, stride, m, side, -1);
+            run(axis, stride, 1, side, 0);
+            run(axis + stride, stride, m, side, 1);
+        }
+        for (int side = 1; side >= -1 && i <= h; side -= 2) {
+            int m = std::min(i, w);
+            POS *axis = origin + side * i * stride;
+            run(axis - m, 1, m, -1, side);
+            run(axis, 1, 1, 0, side);
+            run(axis + 1, 1, m, 1, side);
         }
     }
 }

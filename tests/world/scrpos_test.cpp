@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,110 @@ TEST_F(ScrposTest, FindPrefersInnerRingsThenTheRingOrder)
     // Writes outside the table are ignored.
     window.set(5, 0, target);
     EXPECT_EQ(window.lookup(5, 0).roomId(), -1);
+}
+
+// The window by its rule alone: each cell is POS::delta of one unit step from its source cell
+// in the ring inside, ring by ring, and a cell of no room stays where its source is.
+std::vector<POS>
+referenceLayout(POS centre, int w, int h)
+{
+    std::vector<POS> cells((2 * w + 1) * (2 * h + 1));
+    auto at = [&](int dx, int dy) -> POS & { return cells[(dx + w) + (dy + h) * (2 * w + 1)]; };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    at(0, 0) = centre;
+    for (int i = 1; i <= std::max(w, h); i++) {
+        for (int k = -i; k <= i; k++) {
+            int s = sign(k);
+            for (auto [tx, ty, sx, sy] :
+                 {std::array<int, 4>{i, k, 1, s}, {-i, k, -1, s}, {k, i, s, 1}, {k, -i, s, -1}}) {
+                if (std::abs(tx) > w || std::abs(ty) > h)
+                    continue;
+                const POS &source = at(tx - sx, ty - sy);
+                at(tx, ty) = source.roomId() < 0 ? source : source.delta(sx, sy);
+            }
+        }
+    }
+    return cells;
+}
+
+// Every cell of the window around the centre against the rule, fields and level alike.
+void
+expectLayoutFollowsTheRule(POS centre, int w, int h)
+{
+    SCOPED_TRACE("centre room " + std::to_string(centre.roomId()) + " at " +
+                 std::to_string(centre.x()) + "," + std::to_string(centre.y()) + " angle " +
+                 std::to_string(centre.angle()));
+    std::vector<POS> expected = referenceLayout(centre, w, h);
+    SCRPOS window(centre, w, h);
+    int mismatches = 0;
+    for (int dy = -h; dy <= h; dy++) {
+        for (int dx = -w; dx <= w; dx++) {
+            const POS &want = expected[(dx + w) + (dy + h) * (2 * w + 1)];
+            POS got = window.lookup(dx, dy);
+            bool same = got.roomId() == want.roomId() && got.x() == want.x() &&
+                        got.y() == want.y() && got.angle() == want.angle() &&
+                        got.map() == want.map();
+            if (!same && ++mismatches <= 5)
+                ADD_FAILURE() << "cell " << dx << "," << dy << ": room " << got.roomId() << " at "
+                              << got.x() << "," << got.y() << " angle " << got.angle()
+                              << ", the rule gives room " << want.roomId() << " at " << want.x()
+                              << "," << want.y() << " angle " << want.angle();
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Ragged rooms (outside squares inside their grids, walls at odd corners, water) joined
+// straight and turned: every square and every angle as the centre.
+TEST_F(ScrposTest, LayoutOfRaggedRoomsFollowsTheStepRule)
+{
+    ROOM *a = fix_room(map.get(), {
+                                      "  #####  ", //
+                                      " ##...## ", //
+                                      "##..~..##", //
+                                      "#.......#", //
+                                      "#..# #..#", //
+                                      "##.# #.##", //
+                                      " #.....# ", //
+                                      " ####### ", //
+                                  });
+    ROOM *b = fix_room(map.get(), {
+                                      "#######", //
+                                      "#.....#", //
+                                      "#.# #.#", //
+                                      "#.....#", //
+                                      "### ###", //
+                                  });
+    ROOM *c = fix_room(map.get(), {
+                                      " ### ", //
+                                      "##.##", //
+                                      "#...#", //
+                                      "##.##", //
+                                      " ### ", //
+                                  });
+    ASSERT_TRUE(fix_portal(a, 7, 3, 1, b, 1, 3, 3));
+    ASSERT_TRUE(fix_portal(a, 2, 1, 0, c, 2, 3, 2));
+    ASSERT_TRUE(fix_portal(b, 5, 3, 2, c, 3, 2, 1));
+    for (ROOM *room : {a, b, c})
+        for (int y = 0; y < room->height(); y++)
+            for (int x = 0; x < room->width(); x++)
+                for (int angle = 0; angle < 4; angle++)
+                    expectLayoutFollowsTheRule(room->buildPos(x, y).rotate(angle), 14, 9);
+}
+
+// The field-of-view window of whole cubes, from squares of many rooms.
+TEST_F(ScrposTest, WindowOfACubeFollowsTheStepRule)
+{
+    for (long seed : {3, 11, 29}) {
+        fix_init(seed);
+        std::unique_ptr<MAP> cube(fix_newCube(false));
+        for (int r = 0; r < cube->myRooms.entries(); r += 5) {
+            int count = 1;
+            POS centre = cube->myRooms(r)->getRandomPos(POS(), &count);
+            ASSERT_TRUE(centre.room());
+            expectLayoutFollowsTheRule(centre, 40, 25);
+        }
+    }
 }
 
 } // namespace
