@@ -111,7 +111,7 @@ MOB::aiRandomWalk(bool orthogonalOnly, bool sameRoom)
         int dx, dy;
         ai_step(angle, dx, dy);
         POS next = myPos.delta(dx, dy);
-        if (next.defn()->forbidrandomwander || !canMoveDir(dx, dy, true))
+        if (next.defn()->forbidrandomwander || !canMove(next, true))
             return false;
         return !sameRoom || (next.roomId() == myPos.roomId() && next.tile() != TILE_DOOR);
     };

@@ -13,9 +13,10 @@
 bool
 MOB::canMove(POS pos, bool checkMob) const
 {
-    if (!pos.valid())
+    TILE_NAMES square = pos.tile();
+    if (square == TILE_OUTSIDE)
         return false;
-    TILE_DEF *tile = pos.defn();
+    TILE_DEF *tile = GAMEDEF::tiledef(square);
     MOB_DEF *def = defn();
     bool enter = tile->ispassable || (tile->isphaseable && def->passwall) ||
                  (tile->isdiggable && def->candig);

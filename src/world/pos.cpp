@@ -84,7 +84,7 @@ template <typename PASSABLE>
 static POS
 pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
 {
-    if (from.tile() == TILE_OUTSIDE || (!dx && !dy))
+    if ((!dx && !dy) || from.tile() == TILE_OUTSIDE)
         return from;
 
     if (dx && dy) {
