@@ -58,9 +58,8 @@ POS::rotate(int a) const
 // portal entries, and the square across is inside and no portal entry, both two-step paths
 // of delta end on the square across, so neither needs walking. False otherwise.
 static bool
-pos_plainDiagonal(const POS &from, int sx, int sy, POS &across)
+pos_plainDiagonal(const ROOM *r, const POS &from, int sx, int sy, POS &across)
 {
-    const ROOM *r = from.room();
     int ax = sx, ay = 0, bx = 0, by = sy;
     from.rotateToLocal(ax, ay);
     from.rotateToLocal(bx, by);
@@ -84,7 +83,11 @@ template <typename PASSABLE>
 static POS
 pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
 {
-    if ((!dx && !dy) || from.tile() == TILE_OUTSIDE)
+    if (!dx && !dy)
+        return from;
+    // The room is looked up once for the whole step (from.tile() is its square's tile).
+    const ROOM *r = from.room();
+    if (!r || r->getTile(from.x(), from.y()) == TILE_OUTSIDE)
         return from;
 
     if (dx && dy) {
@@ -94,7 +97,7 @@ pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
         // A's end is outside or impassable.
         int sx = pos_sign(dx), sy = pos_sign(dy);
         POS end;
-        if (!pos_plainDiagonal(from, sx, sy, end)) {
+        if (!pos_plainDiagonal(r, from, sx, sy, end)) {
             end = pos_walk(pos_walk(from, sx, 0, passable), 0, sy, passable);
             TILE_NAMES endTile = end.tile();
             if (endTile == TILE_OUTSIDE || !passable(endTile)) {
@@ -112,9 +115,12 @@ pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
     int mx = rx - sx, my = ry - sy;
     from.rotateToWorld(mx, my);
 
-    const ROOM *r = from.room();
-    const PORTAL *portal = r->getPortal(from.x() + sx, from.y() + sy);
-    if (portal) {
+    POS next = from;
+    next.myX += sx;
+    next.myY += sy;
+    // Most squares are no portal entry: the flag answers before the portals are searched.
+    bool entry = r->getFlag(next.myX, next.myY) & MAPFLAG_PORTAL;
+    if (const PORTAL *portal = entry ? r->getPortal(next.myX, next.myY) : nullptr) {
         POS dst = portal->myDst;
         // Named after the position's own field, so that a failure reads as it always has.
         const MAP *myMap = from.map();
@@ -122,9 +128,6 @@ pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
         dst.setAngle(dst.angle() + from.angle());
         return pos_walk(dst, mx, my, passable);
     }
-    POS next = from;
-    next.myX += sx;
-    next.myY += sy;
     // A spent move ends on the new square: walking on would only read its tile.
     if (r->inside(next.myX, next.myY))
         return (mx || my) ? pos_walk(next, mx, my, passable) : next;
