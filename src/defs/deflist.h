@@ -15,7 +15,7 @@
 template <typename T> class DEFLIST
 {
 public:
-    DEFLIST() = default;
+    constexpr DEFLIST() = default;
     DEFLIST(const DEFLIST &) = delete;
     DEFLIST &operator=(const DEFLIST &) = delete;
 

@@ -10,8 +10,6 @@
 
 LOCK glbGamedefLock;
 
-// The lists are made on first use and never destroyed: a thread still running at exit may
-// read them, and their records stay reachable to the end.
 struct DEFLISTS
 {
     DEFLIST<MOB_DEF> xtra_mobdefs;
@@ -29,11 +27,21 @@ struct DEFLISTS
     DEFLIST<SPELL_DEF> xtra_spelldefs;
 };
 
+// The lists are built before any code runs (constant initialisation, so no static
+// constructor elsewhere can come first) and never destroyed: a thread still running at exit
+// may read them, and their records stay reachable to the end.
+union DEFSTORE
+{
+    constexpr DEFSTORE() : lists() {}
+    ~DEFSTORE() {}
+    DEFLISTS lists;
+};
+constinit static DEFSTORE theStore;
+
 static DEFLISTS &
 lcl_defs()
 {
-    static DEFLISTS *const lists = new DEFLISTS;
-    return *lists;
+    return theStore.lists;
 }
 
 template <typename T>
