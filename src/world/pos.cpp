@@ -6,6 +6,7 @@
 #include "core/rand.h"
 #include "defs/gamedef.h"
 #include "sim/item.h"
+#include "sim/mob.h"
 #include "sim/msg.h"
 #include "ui/display.h"
 #include "world/map.h"
@@ -301,6 +302,22 @@ POS::getAllItems(PTRLIST<ITEM *> &list) const
 {
     if (const ROOM *r = room())
         r->getAllItems(myX, myY, list);
+    return list.entries();
+}
+
+int
+POS::getSwallowedMobs(PTRLIST<MOB *> &list, const MOB *except) const
+{
+    // The room's list is read in place: most squares hold no swallowed creature, and then
+    // nothing is allocated.
+    if (const ROOM *r = room()) {
+        for (int i = 0; i < r->myMobs.entries(); i++) {
+            MOB *mob = r->myMobs(i);
+            if (mob != except && mob->isSwallowed() && mob->myPos.x() == myX &&
+                mob->myPos.y() == myY)
+                list.append(mob);
+        }
+    }
     return list.entries();
 }
 
