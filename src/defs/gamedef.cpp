@@ -1,60 +1,52 @@
-// The definition database: thirteen lists of heap records under one recursive lock.
+// The definition database: thirteen lists of heap records. One recursive lock orders the
+// changes to the lists; reading them takes none (defs/deflist.h).
 
 #include "defs/gamedef.h"
 
-#include "core/ptrlist.h"
 #include "defs/deffile.h"
+#include "defs/deflist.h"
 
 #include <cstdio>
 
 LOCK glbGamedefLock;
 
-// The lists are made on first use and never destroyed: a thread still running at exit may
-// read them, and their records stay reachable to the end.
 struct DEFLISTS
 {
-    PTRLIST<MOB_DEF *> xtra_mobdefs;
-    PTRLIST<ATTR_DEF *> xtra_attrdefs;
-    PTRLIST<TILE_DEF *> xtra_tiledefs;
-    PTRLIST<ITEM_DEF *> xtra_itemdefs;
-    PTRLIST<ITEMCLASS_DEF *> xtra_itemclassdefs;
-    PTRLIST<ARMOURSLOT_DEF *> xtra_armourslotdefs;
-    PTRLIST<ATTACK_DEF *> xtra_attackdefs;
-    PTRLIST<POTION_DEF *> xtra_potiondefs;
-    PTRLIST<ELEMENT_DEF *> xtra_elementdefs;
-    PTRLIST<GAMERULES_DEF *> xtra_gamerulesdefs;
-    PTRLIST<LEVEL_DEF *> xtra_leveldefs;
-    PTRLIST<EFFECT_DEF *> xtra_effectdefs;
-    PTRLIST<SPELL_DEF *> xtra_spelldefs;
+    DEFLIST<MOB_DEF> xtra_mobdefs;
+    DEFLIST<ATTR_DEF> xtra_attrdefs;
+    DEFLIST<TILE_DEF> xtra_tiledefs;
+    DEFLIST<ITEM_DEF> xtra_itemdefs;
+    DEFLIST<ITEMCLASS_DEF> xtra_itemclassdefs;
+    DEFLIST<ARMOURSLOT_DEF> xtra_armourslotdefs;
+    DEFLIST<ATTACK_DEF> xtra_attackdefs;
+    DEFLIST<POTION_DEF> xtra_potiondefs;
+    DEFLIST<ELEMENT_DEF> xtra_elementdefs;
+    DEFLIST<GAMERULES_DEF> xtra_gamerulesdefs;
+    DEFLIST<LEVEL_DEF> xtra_leveldefs;
+    DEFLIST<EFFECT_DEF> xtra_effectdefs;
+    DEFLIST<SPELL_DEF> xtra_spelldefs;
 };
+
+// The lists are built before any code runs (constant initialisation, so no static
+// constructor elsewhere can come first) and never destroyed: a thread still running at exit
+// may read them, and their records stay reachable to the end.
+union DEFSTORE
+{
+    constexpr DEFSTORE() : lists() {}
+    ~DEFSTORE() {}
+    DEFLISTS lists;
+};
+constinit static DEFSTORE theStore;
 
 static DEFLISTS &
 lcl_defs()
 {
-    static DEFLISTS *const lists = new DEFLISTS;
-    return *lists;
+    return theStore.lists;
 }
 
 template <typename T>
 static int
-lcl_count(const PTRLIST<T *> &list)
-{
-    AUTOLOCK hold(glbGamedefLock);
-    return list.entries();
-}
-
-// The bound check of PTRLIST stays on in every build.
-template <typename T>
-static T *
-lcl_get(PTRLIST<T *> &list, int idx)
-{
-    AUTOLOCK hold(glbGamedefLock);
-    return list(idx);
-}
-
-template <typename T>
-static int
-lcl_append(PTRLIST<T *> &list, const T &record)
+lcl_append(DEFLIST<T> &list, const T &record)
 {
     AUTOLOCK hold(glbGamedefLock);
     list.append(new T(record));
@@ -63,23 +55,14 @@ lcl_append(PTRLIST<T *> &list, const T &record)
 
 template <typename T>
 static int
-lcl_create(PTRLIST<T *> &list)
+lcl_create(DEFLIST<T> &list)
 {
     return lcl_append(list, T());
 }
 
-template <typename T>
-static void
-lcl_clear(PTRLIST<T *> &list)
-{
-    for (int i = 0; i < list.entries(); i++)
-        delete list(i);
-    list.clear();
-}
-
 template <typename T, typename ROW>
 static bool
-lcl_complete(PTRLIST<T *> &list, int n, ROW row, const char *keyword, const char *source)
+lcl_complete(DEFLIST<T> &list, int n, ROW row, const char *keyword, const char *source)
 {
     int had = list.entries();
     if (had >= n)
@@ -94,40 +77,40 @@ lcl_complete(PTRLIST<T *> &list, int n, ROW row, const char *keyword, const char
 
 template <typename T>
 static bool
-lcl_complete(PTRLIST<T *> &list, const T *rows, int n, const char *keyword, const char *source)
+lcl_complete(DEFLIST<T> &list, const T *rows, int n, const char *keyword, const char *source)
 {
     return lcl_complete(
         list, n, [rows](int i) { return rows[i]; }, keyword, source);
 }
 
 // clang-format off
-int GAMEDEF::getNumMob() { return lcl_count(lcl_defs().xtra_mobdefs); }
-int GAMEDEF::getNumAttr() { return lcl_count(lcl_defs().xtra_attrdefs); }
-int GAMEDEF::getNumTile() { return lcl_count(lcl_defs().xtra_tiledefs); }
-int GAMEDEF::getNumItem() { return lcl_count(lcl_defs().xtra_itemdefs); }
-int GAMEDEF::getNumItemclass() { return lcl_count(lcl_defs().xtra_itemclassdefs); }
-int GAMEDEF::getNumArmourslot() { return lcl_count(lcl_defs().xtra_armourslotdefs); }
-int GAMEDEF::getNumAttack() { return lcl_count(lcl_defs().xtra_attackdefs); }
-int GAMEDEF::getNumPotion() { return lcl_count(lcl_defs().xtra_potiondefs); }
-int GAMEDEF::getNumElement() { return lcl_count(lcl_defs().xtra_elementdefs); }
-int GAMEDEF::getNumGameRules() { return lcl_count(lcl_defs().xtra_gamerulesdefs); }
-int GAMEDEF::getNumLevel() { return lcl_count(lcl_defs().xtra_leveldefs); }
-int GAMEDEF::getNumEffect() { return lcl_count(lcl_defs().xtra_effectdefs); }
-int GAMEDEF::getNumSpell() { return lcl_count(lcl_defs().xtra_spelldefs); }
+int GAMEDEF::getNumMob() { return lcl_defs().xtra_mobdefs.entries(); }
+int GAMEDEF::getNumAttr() { return lcl_defs().xtra_attrdefs.entries(); }
+int GAMEDEF::getNumTile() { return lcl_defs().xtra_tiledefs.entries(); }
+int GAMEDEF::getNumItem() { return lcl_defs().xtra_itemdefs.entries(); }
+int GAMEDEF::getNumItemclass() { return lcl_defs().xtra_itemclassdefs.entries(); }
+int GAMEDEF::getNumArmourslot() { return lcl_defs().xtra_armourslotdefs.entries(); }
+int GAMEDEF::getNumAttack() { return lcl_defs().xtra_attackdefs.entries(); }
+int GAMEDEF::getNumPotion() { return lcl_defs().xtra_potiondefs.entries(); }
+int GAMEDEF::getNumElement() { return lcl_defs().xtra_elementdefs.entries(); }
+int GAMEDEF::getNumGameRules() { return lcl_defs().xtra_gamerulesdefs.entries(); }
+int GAMEDEF::getNumLevel() { return lcl_defs().xtra_leveldefs.entries(); }
+int GAMEDEF::getNumEffect() { return lcl_defs().xtra_effectdefs.entries(); }
+int GAMEDEF::getNumSpell() { return lcl_defs().xtra_spelldefs.entries(); }
 
-MOB_DEF *GAMEDEF::mobdef(int idx) { return lcl_get(lcl_defs().xtra_mobdefs, idx); }
-ATTR_DEF *GAMEDEF::attrdef(int idx) { return lcl_get(lcl_defs().xtra_attrdefs, idx); }
-TILE_DEF *GAMEDEF::tiledef(int idx) { return lcl_get(lcl_defs().xtra_tiledefs, idx); }
-ITEM_DEF *GAMEDEF::itemdef(int idx) { return lcl_get(lcl_defs().xtra_itemdefs, idx); }
-ITEMCLASS_DEF *GAMEDEF::itemclassdef(int idx) { return lcl_get(lcl_defs().xtra_itemclassdefs, idx); }
-ARMOURSLOT_DEF *GAMEDEF::armourslotdef(int idx) { return lcl_get(lcl_defs().xtra_armourslotdefs, idx); }
-ATTACK_DEF *GAMEDEF::attackdef(int idx) { return lcl_get(lcl_defs().xtra_attackdefs, idx); }
-POTION_DEF *GAMEDEF::potiondef(int idx) { return lcl_get(lcl_defs().xtra_potiondefs, idx); }
-ELEMENT_DEF *GAMEDEF::elementdef(int idx) { return lcl_get(lcl_defs().xtra_elementdefs, idx); }
-GAMERULES_DEF *GAMEDEF::gamerulesdef(int idx) { return lcl_get(lcl_defs().xtra_gamerulesdefs, idx); }
-LEVEL_DEF *GAMEDEF::leveldef(int idx) { return lcl_get(lcl_defs().xtra_leveldefs, idx); }
-EFFECT_DEF *GAMEDEF::effectdef(int idx) { return lcl_get(lcl_defs().xtra_effectdefs, idx); }
-SPELL_DEF *GAMEDEF::spelldef(int idx) { return lcl_get(lcl_defs().xtra_spelldefs, idx); }
+MOB_DEF *GAMEDEF::mobdef(int idx) { return lcl_defs().xtra_mobdefs(idx); }
+ATTR_DEF *GAMEDEF::attrdef(int idx) { return lcl_defs().xtra_attrdefs(idx); }
+TILE_DEF *GAMEDEF::tiledef(int idx) { return lcl_defs().xtra_tiledefs(idx); }
+ITEM_DEF *GAMEDEF::itemdef(int idx) { return lcl_defs().xtra_itemdefs(idx); }
+ITEMCLASS_DEF *GAMEDEF::itemclassdef(int idx) { return lcl_defs().xtra_itemclassdefs(idx); }
+ARMOURSLOT_DEF *GAMEDEF::armourslotdef(int idx) { return lcl_defs().xtra_armourslotdefs(idx); }
+ATTACK_DEF *GAMEDEF::attackdef(int idx) { return lcl_defs().xtra_attackdefs(idx); }
+POTION_DEF *GAMEDEF::potiondef(int idx) { return lcl_defs().xtra_potiondefs(idx); }
+ELEMENT_DEF *GAMEDEF::elementdef(int idx) { return lcl_defs().xtra_elementdefs(idx); }
+GAMERULES_DEF *GAMEDEF::gamerulesdef(int idx) { return lcl_defs().xtra_gamerulesdefs(idx); }
+LEVEL_DEF *GAMEDEF::leveldef(int idx) { return lcl_defs().xtra_leveldefs(idx); }
+EFFECT_DEF *GAMEDEF::effectdef(int idx) { return lcl_defs().xtra_effectdefs(idx); }
+SPELL_DEF *GAMEDEF::spelldef(int idx) { return lcl_defs().xtra_spelldefs(idx); }
 
 int GAMEDEF::createNewMobDef() { return lcl_create(lcl_defs().xtra_mobdefs); }
 int GAMEDEF::createNewAttrDef() { return lcl_create(lcl_defs().xtra_attrdefs); }
@@ -149,19 +132,19 @@ GAMEDEF::reset(bool builtins)
 {
     AUTOLOCK hold(glbGamedefLock);
     DEFLISTS &l = lcl_defs();
-    lcl_clear(l.xtra_mobdefs);
-    lcl_clear(l.xtra_attrdefs);
-    lcl_clear(l.xtra_tiledefs);
-    lcl_clear(l.xtra_itemdefs);
-    lcl_clear(l.xtra_itemclassdefs);
-    lcl_clear(l.xtra_armourslotdefs);
-    lcl_clear(l.xtra_attackdefs);
-    lcl_clear(l.xtra_potiondefs);
-    lcl_clear(l.xtra_elementdefs);
-    lcl_clear(l.xtra_gamerulesdefs);
-    lcl_clear(l.xtra_leveldefs);
-    lcl_clear(l.xtra_effectdefs);
-    lcl_clear(l.xtra_spelldefs);
+    l.xtra_mobdefs.clear();
+    l.xtra_attrdefs.clear();
+    l.xtra_tiledefs.clear();
+    l.xtra_itemdefs.clear();
+    l.xtra_itemclassdefs.clear();
+    l.xtra_armourslotdefs.clear();
+    l.xtra_attackdefs.clear();
+    l.xtra_potiondefs.clear();
+    l.xtra_elementdefs.clear();
+    l.xtra_gamerulesdefs.clear();
+    l.xtra_leveldefs.clear();
+    l.xtra_effectdefs.clear();
+    l.xtra_spelldefs.clear();
     if (builtins)
         completeBuiltins();
 }

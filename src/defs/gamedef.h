@@ -1,8 +1,9 @@
 #pragma once
-// GAMEDEF: the definition database, thirteen growable lists of heap records, one per kind,
-// guarded by one recursive lock. Records never move and are never removed during play, so
-// a pointer from an accessor stays valid until the next reset (that is, the next load).
-// The lock guards the lists only: callers read and write record fields without it.
+// GAMEDEF: the definition database, thirteen growable lists of heap records, one per kind.
+// One recursive lock orders the changes to the lists (appends, reset, load, save); counts and
+// accessors take no lock and may run on any thread while another appends. Records never move
+// and are never removed during play, so a pointer from an accessor stays valid until the next
+// reset (that is, the next load). Callers read and write record fields without the lock.
 //
 // Accessors check 0 <= idx < count in every build and end the program otherwise.
 

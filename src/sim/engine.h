@@ -199,10 +199,12 @@ public:
     int myAnswersOwed = 0;
     // The UI side's wake-up: bumped whenever the engine posts something a UI wait looks for
     // (a question, a done value, parking, the end of the thread). A standard condition,
-    // because the waits need a timeout.
-    std::mutex mySignalMutex;
+    // because the waits need a timeout. The count changes under the mutex; a waiter that
+    // watches for it reads it without, so that its watching writes nothing. The group has
+    // a cache line of its own, apart from the engine thread's fields.
+    alignas(64) std::mutex mySignalMutex;
     std::condition_variable mySignalCond;
-    uint64_t mySignalCount = 0;
+    std::atomic<uint64_t> mySignalCount{0};
 
 private:
     static void markEngineThread(bool on);

@@ -36,7 +36,7 @@ ENGINE::signalUI()
 {
     {
         std::lock_guard<std::mutex> hold(mySignalMutex);
-        mySignalCount++;
+        mySignalCount.fetch_add(1, std::memory_order_release);
     }
     mySignalCond.notify_all();
 }
@@ -44,8 +44,7 @@ ENGINE::signalUI()
 uint64_t
 ENGINE::signalSeen()
 {
-    std::lock_guard<std::mutex> hold(mySignalMutex);
-    return mySignalCount;
+    return mySignalCount.load(std::memory_order_acquire);
 }
 
 // Returns once the engine has signalled since `seen`, or after waitMs (negative: no limit).

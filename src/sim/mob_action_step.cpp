@@ -13,9 +13,10 @@
 bool
 MOB::canMove(POS pos, bool checkMob) const
 {
-    if (!pos.valid())
+    TILE_NAMES square = pos.tile();
+    if (square == TILE_OUTSIDE)
         return false;
-    TILE_DEF *tile = pos.defn();
+    TILE_DEF *tile = GAMEDEF::tiledef(square);
     MOB_DEF *def = defn();
     bool enter = tile->ispassable || (tile->isphaseable && def->passwall) ||
                  (tile->isdiggable && def->candig);
@@ -35,12 +36,10 @@ MOB::move(POS pos, bool keepAngle)
 {
     if (!mySwallowed) {
         // A swallower carries what it swallowed.
-        PTRLIST<MOB *> here;
-        myPos.getAllMobs(here);
-        for (int i = 0; i < here.entries(); i++) {
-            if (here(i) != this && here(i)->mySwallowed)
-                here(i)->move(pos, true);
-        }
+        PTRLIST<MOB *> carried;
+        myPos.getSwallowedMobs(carried, this);
+        for (int i = 0; i < carried.entries(); i++)
+            carried(i)->move(pos, true);
     }
     if (keepAngle)
         pos.setAngle(myPos.angle());

@@ -21,14 +21,8 @@ mapSameSquare(POS a, POS b)
 void
 mapPassengers(MOB *mob, PTRLIST<MOB *> &riders)
 {
-    if (mob->isSwallowed())
-        return;
-    PTRLIST<MOB *> here;
-    mob->getPos().getAllMobs(here);
-    for (int i = 0; i < here.entries(); i++) {
-        if (here(i) != mob && here(i)->isSwallowed())
-            riders.append(here(i));
-    }
+    if (!mob->isSwallowed())
+        mob->getPos().getSwallowedMobs(riders, mob);
 }
 
 // Places the creature, with what it has swallowed, on the square.

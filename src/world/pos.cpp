@@ -6,6 +6,7 @@
 #include "core/rand.h"
 #include "defs/gamedef.h"
 #include "sim/item.h"
+#include "sim/mob.h"
 #include "sim/msg.h"
 #include "ui/display.h"
 #include "world/map.h"
@@ -58,9 +59,8 @@ POS::rotate(int a) const
 // portal entries, and the square across is inside and no portal entry, both two-step paths
 // of delta end on the square across, so neither needs walking. False otherwise.
 static bool
-pos_plainDiagonal(const POS &from, int sx, int sy, POS &across)
+pos_plainDiagonal(const ROOM *r, const POS &from, int sx, int sy, POS &across)
 {
-    const ROOM *r = from.room();
     int ax = sx, ay = 0, bx = 0, by = sy;
     from.rotateToLocal(ax, ay);
     from.rotateToLocal(bx, by);
@@ -84,7 +84,11 @@ template <typename PASSABLE>
 static POS
 pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
 {
-    if (from.tile() == TILE_OUTSIDE || (!dx && !dy))
+    if (!dx && !dy)
+        return from;
+    // The room is looked up once for the whole step (from.tile() is its square's tile).
+    const ROOM *r = from.room();
+    if (!r || r->getTile(from.x(), from.y()) == TILE_OUTSIDE)
         return from;
 
     if (dx && dy) {
@@ -94,7 +98,7 @@ pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
         // A's end is outside or impassable.
         int sx = pos_sign(dx), sy = pos_sign(dy);
         POS end;
-        if (!pos_plainDiagonal(from, sx, sy, end)) {
+        if (!pos_plainDiagonal(r, from, sx, sy, end)) {
             end = pos_walk(pos_walk(from, sx, 0, passable), 0, sy, passable);
             TILE_NAMES endTile = end.tile();
             if (endTile == TILE_OUTSIDE || !passable(endTile)) {
@@ -112,9 +116,12 @@ pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
     int mx = rx - sx, my = ry - sy;
     from.rotateToWorld(mx, my);
 
-    const ROOM *r = from.room();
-    const PORTAL *portal = r->getPortal(from.x() + sx, from.y() + sy);
-    if (portal) {
+    POS next = from;
+    next.myX += sx;
+    next.myY += sy;
+    // Most squares are no portal entry: the flag answers before the portals are searched.
+    bool entry = r->getFlag(next.myX, next.myY) & MAPFLAG_PORTAL;
+    if (const PORTAL *portal = entry ? r->getPortal(next.myX, next.myY) : nullptr) {
         POS dst = portal->myDst;
         // Named after the position's own field, so that a failure reads as it always has.
         const MAP *myMap = from.map();
@@ -122,9 +129,6 @@ pos_walk(const POS &from, int dx, int dy, const PASSABLE &passable)
         dst.setAngle(dst.angle() + from.angle());
         return pos_walk(dst, mx, my, passable);
     }
-    POS next = from;
-    next.myX += sx;
-    next.myY += sy;
     // A spent move ends on the new square: walking on would only read its tile.
     if (r->inside(next.myX, next.myY))
         return (mx || my) ? pos_walk(next, mx, my, passable) : next;
@@ -298,6 +302,22 @@ POS::getAllItems(PTRLIST<ITEM *> &list) const
 {
     if (const ROOM *r = room())
         r->getAllItems(myX, myY, list);
+    return list.entries();
+}
+
+int
+POS::getSwallowedMobs(PTRLIST<MOB *> &list, const MOB *except) const
+{
+    // The room's list is read in place: most squares hold no swallowed creature, and then
+    // nothing is allocated.
+    if (const ROOM *r = room()) {
+        for (int i = 0; i < r->myMobs.entries(); i++) {
+            MOB *mob = r->myMobs(i);
+            if (mob != except && mob->isSwallowed() && mob->myPos.x() == myX &&
+                mob->myPos.y() == myY)
+                list.append(mob);
+        }
+    }
     return list.entries();
 }
 

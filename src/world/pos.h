@@ -76,6 +76,8 @@ public:
 
     // --- Collections; each returns the list's count afterwards ---
     int getAllMobs(PTRLIST<MOB *> &list) const;
+    // Of those, the swallowed ones other than `except`, in the same order.
+    int getSwallowedMobs(PTRLIST<MOB *> &list, const MOB *except) const;
     // Empties the list first.
     int allItems(PTRLIST<ITEM *> &list) const;
     int getAllItems(PTRLIST<ITEM *> &list) const;

@@ -1,11 +1,14 @@
 #include "defs/gamedef.h"
 
+#include "support/watchdog.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <utility>
 
 TEST(GamedefTest, ResetGivesTheBuiltInCountsInKindOrder)
 {
@@ -216,4 +219,18 @@ TEST(GamedefTest, PointersStayValidWhileAnotherThreadAppends)
     EXPECT_EQ(GAMEDEF::getNumAttr(), NUM_BUILTIN_ATTRS + 2000);
     for (int i = 0; i < NUM_BUILTIN_ATTRS; i++)
         EXPECT_EQ(GAMEDEF::attrdef(i), before[i]);
+}
+
+// A save holds the lock while it writes the file; the engine thread reads definitions in its
+// turn meanwhile, and must not wait for the file to be written.
+TEST(GamedefTest, ReadsDoNotWaitForTheHolderOfTheLock)
+{
+    GAMEDEF::reset(true);
+    const TILE_DEF *floor = GAMEDEF::tiledef(TILE_FLOOR);
+    AUTOLOCK hold(glbGamedefLock);
+    auto read = orb_onOwnThread([] {
+        return std::make_pair(GAMEDEF::getNumTile(), GAMEDEF::tiledef(TILE_FLOOR));
+    });
+    EXPECT_EQ(read.first, NUM_BUILTIN_TILES);
+    EXPECT_EQ(read.second, floor);
 }
