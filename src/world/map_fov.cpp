@@ -47,8 +47,6 @@ enum FOV_SIGHTBITS : u8
 std::vector<u8>
 fov_sightTable()
 {
-    // One lock for the table instead of one per record (the lock is recursive).
-    AUTOLOCK hold(glbGamedefLock);
     std::vector<u8> table(GAMEDEF::getNumTile());
     for (int tile = 0; tile < (int)table.size(); tile++) {
         const TILE_DEF *def = GAMEDEF::tiledef(tile);

@@ -4,7 +4,6 @@
 
 #include "world/map.h"
 
-#include "core/thread.h"
 #include "defs/gamedef.h"
 #include "world/room.h"
 
@@ -214,7 +213,6 @@ SCRPOS::layout(POS centre)
 void
 SCRPOS::readPassability()
 {
-    AUTOLOCK hold(glbGamedefLock);
     myNumPassable = std::min(GAMEDEF::getNumTile(), MAX_PASSABLE);
     for (int tile = 0; tile < myNumPassable; tile++)
         myPassable[tile] = GAMEDEF::tiledef(tile)->ispassable;
