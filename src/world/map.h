@@ -18,6 +18,7 @@
 
 #include "core/ptrlist.h"
 #include "defs/glbdef.h"
+#include "world/distindex.h"
 #include "world/pos.h"
 
 #include <atomic>
@@ -205,11 +206,8 @@ public:
     int myDepth = 0;
     POS myDistKey[NUM_DISTMAPS];
     double myDistUse[NUM_DISTMAPS] = {};
-    // By a hash of a goal's square, the slots where the two latest keys of that hash were
-    // found: hints that the look-up checks against the keys, so a stale or uncopied one
-    // costs only a full search.
-    static constexpr int NUM_DISTHINTS = 1024;
-    signed char myDistHint[NUM_DISTHINTS][2] = {};
+    // The slots by their keys' squares; not copied (a copy's index is rebuilt).
+    DISTINDEX myDistIndex;
     POS myUserPortal[2];
     int myUserPortalDir[2] = {0, 0};
     PTRLIST<ROOM *> myRooms;

@@ -13,50 +13,17 @@
 
 static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached map");
 static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
-static_assert(MAP::NUM_DISTMAPS <= 127, "a hint holds a slot");
-
-// A key matches a goal on room, x and y; the level and the angle do not count.
-static bool
-map_keyMatches(const POS &key, const POS &goal)
-{
-    return key.roomId() == goal.roomId() && key.x() == goal.x() && key.y() == goal.y();
-}
-
-static int
-map_distHash(const POS &goal)
-{
-    unsigned h = unsigned(goal.roomId()) * 2654435761u ^ unsigned(goal.y()) * 40503u ^
-                 unsigned(goal.x()) * 2246822519u;
-    return int((h ^ (h >> 15)) & (MAP::NUM_DISTHINTS - 1));
-}
-
-// The latest slot found for the hash goes first.
-static void
-map_setHint(signed char (&hints)[2], int slot)
-{
-    if (hints[0] != slot) {
-        hints[1] = hints[0];
-        hints[0] = (signed char)slot;
-    }
-}
+static_assert(DISTINDEX::NUM_KEYS == MAP::NUM_DISTMAPS, "the index covers every slot");
 
 int
 MAP::lookupDistMap(POS goal)
 {
-    // The keys of squares of rooms are unique (a slot is keyed only when none matched), so a
-    // hint that matches is the first match of the full search as well.
     int slot = -1;
-    signed char(*hints)[2] = goal.roomId() >= 0 ? &myDistHint[map_distHash(goal)] : nullptr;
-    for (int i = 0; hints && i < 2 && slot < 0; i++)
-        if (map_keyMatches(myDistKey[(*hints)[i]], goal))
-            slot = (*hints)[i];
-    for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++) {
-        if (map_keyMatches(myDistKey[i], goal)) {
+    if (goal.roomId() >= 0)
+        slot = myDistIndex.find(myDistKey, goal);
+    for (int i = 0; goal.roomId() < 0 && i < NUM_DISTMAPS && slot < 0; i++)
+        if (DISTINDEX::matches(myDistKey[i], goal))
             slot = i;
-            if (hints)
-                map_setHint(*hints, slot);
-        }
-    }
     if (slot >= 0)
         myDistUse[slot] += 1;
     return slot;
@@ -79,9 +46,8 @@ MAP::allocDistMap(POS goal)
         }
     }
     myDistUse[slot] = 1;
+    myDistIndex.rekey(myDistKey, slot, goal);
     myDistKey[slot] = goal;
-    if (goal.roomId() >= 0)
-        map_setHint(myDistHint[map_distHash(goal)], slot);
     clearDistMap(slot);
     return slot;
 }
@@ -100,6 +66,7 @@ MAP::clearAllDistKeys()
         myDistKey[i] = POS();
         myDistUse[i] = 0;
     }
+    myDistIndex.forget();
 }
 
 namespace {
