@@ -8,32 +8,6 @@
 
 static_assert(DISTINDEX::NUM_KEYS <= 127, "a cell holds a slot");
 
-int
-DISTINDEX::home(const POS &square)
-{
-    unsigned h = unsigned(square.roomId()) * 2654435761u ^ unsigned(square.y()) * 40503u ^
-                 unsigned(square.x()) * 2246822519u;
-    return int((h ^ (h >> 15)) & (NUM_CELLS - 1));
-}
-
-int
-DISTINDEX::probe(const POS (&keys)[NUM_KEYS], const POS &square) const
-{
-    int cell = home(square);
-    while (myCells[cell] >= 0 && !matches(keys[myCells[cell]], square))
-        cell = (cell + 1) & (NUM_CELLS - 1);
-    return cell;
-}
-
-int
-DISTINDEX::find(const POS (&keys)[NUM_KEYS], const POS &goal)
-{
-    ORB_ASSERT(goal.roomId() >= 0);
-    if (!myFresh)
-        rebuild(keys);
-    return myCells[probe(keys, goal)];
-}
-
 void
 DISTINDEX::rekey(const POS (&keys)[NUM_KEYS], int slot, const POS &goal)
 {

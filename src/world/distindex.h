@@ -14,7 +14,12 @@ public:
 
     // The slot whose key matches the square (room, x and y) of goal, a square of a room;
     // -1 when none does.
-    int find(const POS (&keys)[NUM_KEYS], const POS &goal);
+    int find(const POS (&keys)[NUM_KEYS], const POS &goal)
+    {
+        if (!myFresh)
+            rebuild(keys);
+        return myCells[probe(keys, goal)];
+    }
     // Called just before keys[slot] becomes goal, when no other key matches goal.
     void rekey(const POS (&keys)[NUM_KEYS], int slot, const POS &goal);
     void forget() { myFresh = false; }
@@ -26,13 +31,25 @@ public:
     }
 
 private:
-    static constexpr int NUM_CELLS = 256;
-    static_assert((NUM_CELLS & (NUM_CELLS - 1)) == 0 && NUM_CELLS >= 2 * NUM_KEYS,
-                  "a power of two with room to spare");
+    static constexpr int CELL_BITS = 9;
+    static constexpr int NUM_CELLS = 1 << CELL_BITS;
+    static_assert(NUM_CELLS >= 4 * NUM_KEYS, "short probes");
 
-    static int home(const POS &square);
+    static int home(const POS &square)
+    {
+        // Multiply-shift: the top bits of the product mix every bit of the square.
+        unsigned h = (unsigned(square.roomId()) * 40503u + unsigned(square.y())) * 65599u +
+                     unsigned(square.x());
+        return int((h * 2654435769u) >> (32 - CELL_BITS));
+    }
     // The cell holding a key matching square, or the empty cell where its probe ends.
-    int probe(const POS (&keys)[NUM_KEYS], const POS &square) const;
+    int probe(const POS (&keys)[NUM_KEYS], const POS &square) const
+    {
+        int cell = home(square);
+        while (myCells[cell] >= 0 && !matches(keys[myCells[cell]], square))
+            cell = (cell + 1) & (NUM_CELLS - 1);
+        return cell;
+    }
     void insert(const POS (&keys)[NUM_KEYS], int slot);
     void erase(const POS (&keys)[NUM_KEYS], int cell);
     void rebuild(const POS (&keys)[NUM_KEYS]);

@@ -15,15 +15,22 @@ static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached m
 static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
 static_assert(DISTINDEX::NUM_KEYS == MAP::NUM_DISTMAPS, "the index covers every slot");
 
+// The first slot whose key matches a goal that is no square of a room: such goals, rare,
+// are not indexed. Out of line: the indexed look-up keeps a small frame.
+[[gnu::noinline]] static int
+map_searchKeys(const POS (&keys)[MAP::NUM_DISTMAPS], const POS &goal)
+{
+    for (int i = 0; i < MAP::NUM_DISTMAPS; i++)
+        if (DISTINDEX::matches(keys[i], goal))
+            return i;
+    return -1;
+}
+
 int
 MAP::lookupDistMap(POS goal)
 {
-    int slot = -1;
-    if (goal.roomId() >= 0)
-        slot = myDistIndex.find(myDistKey, goal);
-    for (int i = 0; goal.roomId() < 0 && i < NUM_DISTMAPS && slot < 0; i++)
-        if (DISTINDEX::matches(myDistKey[i], goal))
-            slot = i;
+    int slot = goal.roomId() >= 0 ? myDistIndex.find(myDistKey, goal)
+                                  : map_searchKeys(myDistKey, goal);
     if (slot >= 0)
         myDistUse[slot] += 1;
     return slot;
