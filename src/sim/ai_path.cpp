@@ -3,7 +3,9 @@
 #include "sim/mob.h"
 
 #include "sim/ai_choice.h"
+#include "world/distlayers.h"
 #include "world/map.h"
+#include "world/openaround.h"
 
 bool
 ai_walkChosen(MOB *mob, int angle)
@@ -30,6 +32,23 @@ struct AI_AROUND
 void
 ai_lookAround(POS from, int slot, AI_AROUND &around)
 {
+    // In the open every step is its own offset in the room, and every distance is read from
+    // the room's table at hand.
+    const ROOM *r = from.room();
+    if (r && room_openAround(r, from.x(), from.y())) {
+        const DISTLAYERS *layers = r->myDists;
+        for (int angle = 0; angle < 8; angle++) {
+            int dx, dy;
+            ai_step(angle, dx, dy);
+            from.rotateToLocal(dx, dy);
+            POS &next = around.myNext[angle];
+            next = from;
+            next.myX += dx;
+            next.myY += dy;
+            around.myDist[angle] = layers ? layers->get(slot, next.myY * r->myW + next.myX) : -1;
+        }
+        return;
+    }
     for (int angle = 0; angle < 8; angle++) {
         int dx, dy;
         ai_step(angle, dx, dy);

@@ -6,6 +6,7 @@
 #include "core/rand.h"
 #include "defs/gamedef.h"
 #include "world/distlayers.h"
+#include "world/openaround.h"
 #include "world/room.h"
 
 #include <algorithm>
@@ -187,28 +188,12 @@ private:
                r->getTile(w.x + s.bx, w.y + s.by) != TILE_OUTSIDE;
     }
 
-    // No square around (x, y) is off the grid, outside or a portal entry: every step from it
-    // is plain.
-    bool openAround(const ROOM *r, int x, int y) const
-    {
-        if (x < 1 || y < 1 || x + 1 >= r->myW || y + 1 >= r->myH)
-            return false;
-        for (int dy = -1; dy <= 1; dy++) {
-            for (int dx = -1; dx <= 1; dx++) {
-                int i = x + dx + (y + dy) * r->myW;
-                if (r->myTiles[i] == TILE_OUTSIDE || (r->myFlags[i] & MAPFLAG_PORTAL))
-                    return false;
-            }
-        }
-        return true;
-    }
-
     void spread(WALKER w)
     {
         ROOM *r = myMap.myRooms(w.room);
         int d = myValues[w.room][w.y * r->width() + w.x] + 1;
         const DISTSTEP *steps = theDistSteps.myStep[w.angle & 3];
-        bool open = openAround(r, w.x, w.y);
+        bool open = room_openAround(r, w.x, w.y);
         for (int angle = 0; angle < 8; angle++) {
             const DISTSTEP &s = steps[angle];
             int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
