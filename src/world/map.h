@@ -150,8 +150,23 @@ public:
     void linkAllFaces();
 
     // Distance maps: 64 cached slots, layer s of every room.
-    int buildDistMap(POS goal);
-    int lookupDistMap(POS goal);
+    // The look-ups are inline: an orc asks for every friendly creature of the level.
+    int buildDistMap(const POS &goal)
+    {
+        int slot = lookupDistMap(goal);
+        return slot >= 0 ? slot : fillDistMap(goal);
+    }
+    int lookupDistMap(const POS &goal)
+    {
+        int slot = goal.roomId() >= 0 ? myDistIndex.find(myDistKey, goal) : searchDistKeys(goal);
+        if (slot >= 0)
+            myDistUse[slot] += 1;
+        return slot;
+    }
+    // A new slot for the goal, which no key matches, filled.
+    int fillDistMap(const POS &goal);
+    // The first slot whose key matches a goal that is no square of a room (not indexed).
+    int searchDistKeys(const POS &goal) const;
     int allocDistMap(POS goal);
     void clearDistMap(int slot);
     // Empties every slot: keys invalid, use counts 0.

@@ -16,25 +16,13 @@ static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached m
 static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
 static_assert(DISTINDEX::NUM_KEYS == MAP::NUM_DISTMAPS, "the index covers every slot");
 
-// The first slot whose key matches a goal that is no square of a room: such goals, rare,
-// are not indexed. Out of line: the indexed look-up keeps a small frame.
-[[gnu::noinline]] static int
-map_searchKeys(const POS (&keys)[MAP::NUM_DISTMAPS], const POS &goal)
+int
+MAP::searchDistKeys(const POS &goal) const
 {
-    for (int i = 0; i < MAP::NUM_DISTMAPS; i++)
-        if (DISTINDEX::matches(keys[i], goal))
+    for (int i = 0; i < NUM_DISTMAPS; i++)
+        if (DISTINDEX::matches(myDistKey[i], goal))
             return i;
     return -1;
-}
-
-int
-MAP::lookupDistMap(POS goal)
-{
-    int slot = goal.roomId() >= 0 ? myDistIndex.find(myDistKey, goal)
-                                  : map_searchKeys(myDistKey, goal);
-    if (slot >= 0)
-        myDistUse[slot] += 1;
-    return slot;
 }
 
 int
@@ -224,25 +212,15 @@ private:
     signed char myPassable[256];
 };
 
-// Out of line: the look-ups, by far the most calls, keep a small frame.
-[[gnu::noinline]] void
-map_fill(MAP &map, int slot, POS goal)
-{
-    DISTFILL(map, slot).run(goal);
-}
-
 } // namespace
 
 int
-MAP::buildDistMap(POS goal)
+MAP::fillDistMap(const POS &goal)
 {
-    int slot = lookupDistMap(goal);
-    if (slot >= 0)
-        return slot;
     // A fill needs a valid goal; a look-up only finds keys that were one.
     ORB_ASSERT(goal.valid());
-    slot = allocDistMap(goal);
-    map_fill(*this, slot, goal);
+    int slot = allocDistMap(goal);
+    DISTFILL(*this, slot).run(goal);
     return slot;
 }
 
