@@ -6,7 +6,7 @@
 #include "core/rand.h"
 #include "defs/gamedef.h"
 #include "world/distlayers.h"
-#include "world/openaround.h"
+#include "world/plainstep.h"
 #include "world/room.h"
 
 #include <algorithm>
@@ -66,37 +66,6 @@ MAP::clearAllDistKeys()
 }
 
 namespace {
-
-// The fill's walker-frame unit steps, in the order of the angles, as offsets in a room's own
-// grid for each of the four frames: A is the step's x part, B its y part (one of them is zero
-// for an orthogonal step), so the square reached is A + B.
-struct DISTSTEP
-{
-    int ax, ay, bx, by;
-    bool diagonal;
-};
-
-struct DISTSTEPS
-{
-    DISTSTEP myStep[4][8];
-
-    DISTSTEPS()
-    {
-        for (int frame = 0; frame < 4; frame++) {
-            for (int angle = 0; angle < 8; angle++) {
-                int dx, dy;
-                rand_angletodir(angle, dx, dy);
-                DISTSTEP &s = myStep[frame][angle];
-                s.ax = dx, s.ay = 0, s.bx = 0, s.by = dy;
-                POS::rotateByAngle(frame, s.ax, s.ay);
-                POS::rotateByAngle(frame, s.bx, s.by);
-                s.diagonal = dx && dy;
-            }
-        }
-    }
-};
-
-const DISTSTEPS theDistSteps;
 
 // One breadth-first search into one slot. It visits the squares in the order, and with the
 // frames, of a queue of walkers that each try the eight angles through POS::delta: a step
@@ -160,32 +129,16 @@ private:
         myQueue.push_back({room, x, y, angle});
     }
 
-    bool plain(const ROOM *r, int x, int y) const
-    {
-        return r->inside(x, y) && !(r->myFlags[x + y * r->myW] & MAPFLAG_PORTAL);
-    }
-
-    // The step ends on the square A + B of the walker's own room, in the walker's frame.
-    bool plainStep(const ROOM *r, const WALKER &w, const DISTSTEP &s) const
-    {
-        int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
-        if (!s.diagonal)
-            return plain(r, tx, ty);
-        return plain(r, w.x + s.ax, w.y + s.ay) && plain(r, w.x + s.bx, w.y + s.by) &&
-               plain(r, tx, ty) && r->getTile(w.x + s.ax, w.y + s.ay) != TILE_OUTSIDE &&
-               r->getTile(w.x + s.bx, w.y + s.by) != TILE_OUTSIDE;
-    }
-
     void spread(WALKER w)
     {
         ROOM *r = myMap.myRooms(w.room);
         int d = myValues[w.room][w.y * r->width() + w.x] + 1;
-        const DISTSTEP *steps = theDistSteps.myStep[w.angle & 3];
-        bool open = room_openAround(r, w.x, w.y);
+        const PLAINSTEP *steps = plain_steps(w.angle);
+        bool open = plain_around(r, w.x, w.y);
         for (int angle = 0; angle < 8; angle++) {
-            const DISTSTEP &s = steps[angle];
+            const PLAINSTEP &s = steps[angle];
             int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
-            if (open || plainStep(r, w, s)) {
+            if (open || plain_step(r, w.x, w.y, s)) {
                 reach(r, w.room, tx, ty, w.angle, d);
             } else if (s.diagonal || r->inside(tx, ty)) {
                 POS from;
