@@ -5,6 +5,7 @@
 
 #include "defs/gamedef.h"
 #include "sim/ai_choice.h"
+#include "world/distlayers.h"
 #include "world/map.h"
 #include "world/room.h"
 
@@ -26,20 +27,36 @@ ai_openOrFriend(const MOB *mob, POS square)
 class AI_DISTANCES
 {
 public:
-    explicit AI_DISTANCES(POS from) : myRoom(from.room()), myX(from.x()), myY(from.y()) {}
+    explicit AI_DISTANCES(POS from)
+        : myRoom(from.room()), myIndex(myRoom ? from.y() * myRoom->width() + from.x() : 0)
+    {
+    }
 
     // To the goal; unreachable squares are farthest.
     int to(MAP *map, POS goal) const
     {
         int slot = map->buildDistMap(goal);
-        int d = myRoom ? myRoom->getDistance(slot, myX, myY) : -1;
+        // The room's table is read anew: a fill may have replaced it.
+        const DISTLAYERS *layers = myRoom ? myRoom->myDists : nullptr;
+        int d = layers ? layers->get(slot, myIndex) : -1;
         return d < 0 ? INT_MAX : d;
     }
 
 private:
     const ROOM *myRoom;
-    int myX, myY;
+    int myIndex;
 };
+
+// Whether a creature listed by the room stands on a square of the level: its own room's
+// tile is read directly when its position names that room.
+bool
+ai_placed(const MAP *map, const ROOM *room, int roomId, const MOB *mob)
+{
+    const POS &pos = mob->getPos();
+    if (pos.roomId() == roomId && pos.map() == map)
+        return room->getTile(pos.x(), pos.y()) != TILE_OUTSIDE;
+    return pos.valid();
+}
 
 // Whether creatures are friendly, asked of the definitions once a kind: an orc weighs every
 // creature of the level, and nothing changes a definition meanwhile.
@@ -134,10 +151,11 @@ MOB::aiDoOrc()
     // Every creature of the level, room by room in arrival order: the nearest friendly one
     // by the distance maps, the first of equals.
     for (int r = 0; map && r < map->myRooms.entries(); r++) {
-        const PTRLIST<MOB *> &mobs = map->myRooms(r)->myMobs;
+        const ROOM *room = map->myRooms(r);
+        const PTRLIST<MOB *> &mobs = room->myMobs;
         for (int i = 0; i < mobs.entries(); i++) {
             MOB *m = mobs(i);
-            if (!friendlies.isFriendly(m) || !m->getPos().valid())
+            if (!friendlies.isFriendly(m) || !ai_placed(map, room, r, m))
                 continue;
             int d = distances.to(map, m->getPos());
             if (!choice || d < best) {

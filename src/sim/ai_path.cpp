@@ -3,7 +3,9 @@
 #include "sim/mob.h"
 
 #include "sim/ai_choice.h"
+#include "world/distlayers.h"
 #include "world/map.h"
+#include "world/plainstep.h"
 
 bool
 ai_walkChosen(MOB *mob, int angle)
@@ -30,11 +32,27 @@ struct AI_AROUND
 void
 ai_lookAround(POS from, int slot, AI_AROUND &around)
 {
+    // A plain step is its own offset in the room: no walk, and the distance read from the
+    // room's table at hand.
+    const ROOM *r = from.room();
+    bool placed = r && r->getTile(from.x(), from.y()) != TILE_OUTSIDE;
+    bool open = placed && plain_around(r, from.x(), from.y());
+    const PLAINSTEP *steps = plain_steps(from.angle());
     for (int angle = 0; angle < 8; angle++) {
+        POS &next = around.myNext[angle];
+        const PLAINSTEP &s = steps[angle];
+        if (open || (placed && plain_step(r, from.x(), from.y(), s))) {
+            next = from;
+            next.myX += s.ax + s.bx;
+            next.myY += s.ay + s.by;
+            const DISTLAYERS *layers = r->myDists;
+            around.myDist[angle] = layers ? layers->get(slot, next.myY * r->myW + next.myX) : -1;
+            continue;
+        }
         int dx, dy;
         ai_step(angle, dx, dy);
-        around.myNext[angle] = from.delta(dx, dy);
-        around.myDist[angle] = around.myNext[angle].getDistance(slot);
+        next = from.delta(dx, dy);
+        around.myDist[angle] = next.getDistance(slot);
     }
 }
 

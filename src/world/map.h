@@ -18,6 +18,7 @@
 
 #include "core/ptrlist.h"
 #include "defs/glbdef.h"
+#include "world/distindex.h"
 #include "world/pos.h"
 
 #include <atomic>
@@ -149,8 +150,23 @@ public:
     void linkAllFaces();
 
     // Distance maps: 64 cached slots, layer s of every room.
-    int buildDistMap(POS goal);
-    int lookupDistMap(POS goal);
+    // The look-ups are inline: an orc asks for every friendly creature of the level.
+    int buildDistMap(const POS &goal)
+    {
+        int slot = lookupDistMap(goal);
+        return slot >= 0 ? slot : fillDistMap(goal);
+    }
+    int lookupDistMap(const POS &goal)
+    {
+        int slot = goal.roomId() >= 0 ? myDistIndex.find(myDistKey, goal) : searchDistKeys(goal);
+        if (slot >= 0)
+            myDistUse[slot] += 1;
+        return slot;
+    }
+    // A new slot for the goal, which no key matches, filled.
+    int fillDistMap(const POS &goal);
+    // The first slot whose key matches a goal that is no square of a room (not indexed).
+    int searchDistKeys(const POS &goal) const;
     int allocDistMap(POS goal);
     void clearDistMap(int slot);
     // Empties every slot: keys invalid, use counts 0.
@@ -205,11 +221,8 @@ public:
     int myDepth = 0;
     POS myDistKey[NUM_DISTMAPS];
     double myDistUse[NUM_DISTMAPS] = {};
-    // By a hash of a goal's square, the slots where the two latest keys of that hash were
-    // found: hints that the look-up checks against the keys, so a stale or uncopied one
-    // costs only a full search.
-    static constexpr int NUM_DISTHINTS = 1024;
-    signed char myDistHint[NUM_DISTHINTS][2] = {};
+    // The slots by their keys' squares; not copied (a copy's index is rebuilt).
+    DISTINDEX myDistIndex;
     POS myUserPortal[2];
     int myUserPortalDir[2] = {0, 0};
     PTRLIST<ROOM *> myRooms;

@@ -6,6 +6,7 @@
 #include "core/rand.h"
 #include "defs/gamedef.h"
 #include "world/distlayers.h"
+#include "world/plainstep.h"
 #include "world/room.h"
 
 #include <algorithm>
@@ -13,53 +14,15 @@
 
 static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached map");
 static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
-static_assert(MAP::NUM_DISTMAPS <= 127, "a hint holds a slot");
-
-// A key matches a goal on room, x and y; the level and the angle do not count.
-static bool
-map_keyMatches(const POS &key, const POS &goal)
-{
-    return key.roomId() == goal.roomId() && key.x() == goal.x() && key.y() == goal.y();
-}
-
-static int
-map_distHash(const POS &goal)
-{
-    unsigned h = unsigned(goal.roomId()) * 2654435761u ^ unsigned(goal.y()) * 40503u ^
-                 unsigned(goal.x()) * 2246822519u;
-    return int((h ^ (h >> 15)) & (MAP::NUM_DISTHINTS - 1));
-}
-
-// The latest slot found for the hash goes first.
-static void
-map_setHint(signed char (&hints)[2], int slot)
-{
-    if (hints[0] != slot) {
-        hints[1] = hints[0];
-        hints[0] = (signed char)slot;
-    }
-}
+static_assert(DISTINDEX::NUM_KEYS == MAP::NUM_DISTMAPS, "the index covers every slot");
 
 int
-MAP::lookupDistMap(POS goal)
+MAP::searchDistKeys(const POS &goal) const
 {
-    // The keys of squares of rooms are unique (a slot is keyed only when none matched), so a
-    // hint that matches is the first match of the full search as well.
-    int slot = -1;
-    signed char(*hints)[2] = goal.roomId() >= 0 ? &myDistHint[map_distHash(goal)] : nullptr;
-    for (int i = 0; hints && i < 2 && slot < 0; i++)
-        if (map_keyMatches(myDistKey[(*hints)[i]], goal))
-            slot = (*hints)[i];
-    for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++) {
-        if (map_keyMatches(myDistKey[i], goal)) {
-            slot = i;
-            if (hints)
-                map_setHint(*hints, slot);
-        }
-    }
-    if (slot >= 0)
-        myDistUse[slot] += 1;
-    return slot;
+    for (int i = 0; i < NUM_DISTMAPS; i++)
+        if (DISTINDEX::matches(myDistKey[i], goal))
+            return i;
+    return -1;
 }
 
 int
@@ -79,9 +42,8 @@ MAP::allocDistMap(POS goal)
         }
     }
     myDistUse[slot] = 1;
+    myDistIndex.rekey(myDistKey, slot, goal);
     myDistKey[slot] = goal;
-    if (goal.roomId() >= 0)
-        map_setHint(myDistHint[map_distHash(goal)], slot);
     clearDistMap(slot);
     return slot;
 }
@@ -100,40 +62,10 @@ MAP::clearAllDistKeys()
         myDistKey[i] = POS();
         myDistUse[i] = 0;
     }
+    myDistIndex.forget();
 }
 
 namespace {
-
-// The fill's walker-frame unit steps, in the order of the angles, as offsets in a room's own
-// grid for each of the four frames: A is the step's x part, B its y part (one of them is zero
-// for an orthogonal step), so the square reached is A + B.
-struct DISTSTEP
-{
-    int ax, ay, bx, by;
-    bool diagonal;
-};
-
-struct DISTSTEPS
-{
-    DISTSTEP myStep[4][8];
-
-    DISTSTEPS()
-    {
-        for (int frame = 0; frame < 4; frame++) {
-            for (int angle = 0; angle < 8; angle++) {
-                int dx, dy;
-                rand_angletodir(angle, dx, dy);
-                DISTSTEP &s = myStep[frame][angle];
-                s.ax = dx, s.ay = 0, s.bx = 0, s.by = dy;
-                POS::rotateByAngle(frame, s.ax, s.ay);
-                POS::rotateByAngle(frame, s.bx, s.by);
-                s.diagonal = dx && dy;
-            }
-        }
-    }
-};
-
-const DISTSTEPS theDistSteps;
 
 // One breadth-first search into one slot. It visits the squares in the order, and with the
 // frames, of a queue of walkers that each try the eight angles through POS::delta: a step
@@ -197,48 +129,16 @@ private:
         myQueue.push_back({room, x, y, angle});
     }
 
-    bool plain(const ROOM *r, int x, int y) const
-    {
-        return r->inside(x, y) && !(r->myFlags[x + y * r->myW] & MAPFLAG_PORTAL);
-    }
-
-    // The step ends on the square A + B of the walker's own room, in the walker's frame.
-    bool plainStep(const ROOM *r, const WALKER &w, const DISTSTEP &s) const
-    {
-        int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
-        if (!s.diagonal)
-            return plain(r, tx, ty);
-        return plain(r, w.x + s.ax, w.y + s.ay) && plain(r, w.x + s.bx, w.y + s.by) &&
-               plain(r, tx, ty) && r->getTile(w.x + s.ax, w.y + s.ay) != TILE_OUTSIDE &&
-               r->getTile(w.x + s.bx, w.y + s.by) != TILE_OUTSIDE;
-    }
-
-    // No square around (x, y) is off the grid, outside or a portal entry: every step from it
-    // is plain.
-    bool openAround(const ROOM *r, int x, int y) const
-    {
-        if (x < 1 || y < 1 || x + 1 >= r->myW || y + 1 >= r->myH)
-            return false;
-        for (int dy = -1; dy <= 1; dy++) {
-            for (int dx = -1; dx <= 1; dx++) {
-                int i = x + dx + (y + dy) * r->myW;
-                if (r->myTiles[i] == TILE_OUTSIDE || (r->myFlags[i] & MAPFLAG_PORTAL))
-                    return false;
-            }
-        }
-        return true;
-    }
-
     void spread(WALKER w)
     {
         ROOM *r = myMap.myRooms(w.room);
         int d = myValues[w.room][w.y * r->width() + w.x] + 1;
-        const DISTSTEP *steps = theDistSteps.myStep[w.angle & 3];
-        bool open = openAround(r, w.x, w.y);
+        const PLAINSTEP *steps = plain_steps(w.angle);
+        bool open = plain_around(r, w.x, w.y);
         for (int angle = 0; angle < 8; angle++) {
-            const DISTSTEP &s = steps[angle];
+            const PLAINSTEP &s = steps[angle];
             int tx = w.x + s.ax + s.bx, ty = w.y + s.ay + s.by;
-            if (open || plainStep(r, w, s)) {
+            if (open || plain_step(r, w.x, w.y, s)) {
                 reach(r, w.room, tx, ty, w.angle, d);
             } else if (s.diagonal || r->inside(tx, ty)) {
                 POS from;
@@ -265,25 +165,15 @@ private:
     signed char myPassable[256];
 };
 
-// Out of line: the look-ups, by far the most calls, keep a small frame.
-[[gnu::noinline]] void
-map_fill(MAP &map, int slot, POS goal)
-{
-    DISTFILL(map, slot).run(goal);
-}
-
 } // namespace
 
 int
-MAP::buildDistMap(POS goal)
+MAP::fillDistMap(const POS &goal)
 {
-    int slot = lookupDistMap(goal);
-    if (slot >= 0)
-        return slot;
     // A fill needs a valid goal; a look-up only finds keys that were one.
     ORB_ASSERT(goal.valid());
-    slot = allocDistMap(goal);
-    map_fill(*this, slot, goal);
+    int slot = allocDistMap(goal);
+    DISTFILL(*this, slot).run(goal);
     return slot;
 }
 
