@@ -181,6 +181,8 @@ struct BENCH_ENGINE
         glbEngine = &engine;
         engine.myUnknownCommand = hook;
         setKinds(kind);
+        // The case's level is the same whichever cases ran before it.
+        rand_setseed(1);
         theKind = kind;
         theMonsters = count;
         saveCrowdedLevel(count);
