@@ -3,6 +3,7 @@
 
 #include "core/tempsweep.h"
 
+#include "core/notice.h"
 #include "platform/dircontrol.h"
 
 #include <cerrno>
@@ -38,8 +39,8 @@ tempsweep_remove(const char *path)
         if (remove(entry.c_str()) == 0)
             removed++;
         else
-            fprintf(stderr, "orbelline: cannot remove the stale temporary \"%s\": %s\n",
-                    entry.c_str(), strerror(errno));
+            notice_say("orbelline: cannot remove the stale temporary \"%s\": %s", entry.c_str(),
+                       strerror(errno));
     }
     return removed;
 }

@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include "core/grammar.h"
+#include "core/notice.h"
 #include "core/readfile.h"
 
 #include <cstdio>
@@ -108,16 +109,15 @@ text_readfile(const char *path)
 {
     READFILE file = readfile_read(path, TEXT_MAXFILESIZE);
     if (!file.ok()) {
-        fprintf(stderr, "Warning: the text file \"%s\" %s; texts will be missing.\n", path,
-                file.reason().buffer());
+        notice_say("Warning: the text file \"%s\" %s; texts will be missing.", path,
+                   file.reason().buffer());
         return false;
     }
     int before = glbTextKey.entries();
     std::istringstream is(file.myBytes);
     text_readstream(is);
     if (glbTextKey.entries() == before)
-        fprintf(stderr, "Warning: the text file \"%s\" holds no entries; texts will be missing.\n",
-                path);
+        notice_say("Warning: the text file \"%s\" holds no entries; texts will be missing.", path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "core/wordlist.h"
 
 #include "core/assert.h"
+#include "core/notice.h"
 #include "core/readfile.h"
 #include "core/text.h"
 
@@ -73,7 +74,7 @@ WORDLIST::appendFile(const char *path)
 {
     READFILE file = readfile_read(path, WORDLIST_MAXFILESIZE);
     if (!file.ok()) {
-        fprintf(stderr, "The word list \"%s\" %s.\n", path, file.reason().buffer());
+        notice_say("The word list \"%s\" %s.", path, file.reason().buffer());
         return -1;
     }
     std::istringstream is(file.myBytes);
@@ -105,10 +106,10 @@ WORDLIST::checkNotEmpty(const char *path) const
     if (myWords.entries())
         return true;
     if (myMinLen == myMaxLen)
-        fprintf(stderr, "The word list \"%s\" holds no words of %d letters a-z.\n", path, myMinLen);
+        notice_say("The word list \"%s\" holds no words of %d letters a-z.", path, myMinLen);
     else
-        fprintf(stderr, "The word list \"%s\" holds no words of %d to %d letters a-z.\n", path,
-                myMinLen, myMaxLen);
+        notice_say("The word list \"%s\" holds no words of %d to %d letters a-z.", path, myMinLen,
+                   myMaxLen);
     return false;
 }
 

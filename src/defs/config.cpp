@@ -3,6 +3,7 @@
 #include "defs/config.h"
 
 #include "core/atomicfile.h"
+#include "core/notice.h"
 #include "core/readfile.h"
 #include "defs/config_guard.h"
 
@@ -72,7 +73,7 @@ public:
     void error(const char *msg) override
     {
         if (!myFailed)
-            fprintf(stderr, "orbelline: settings: %s\n", msg);
+            notice_say("orbelline: settings: %s", msg);
         myFailed = true;
     }
 
@@ -140,7 +141,7 @@ CONFIG::load(const char *path)
     lcl_setDefaults(*this);
     READFILE file = readfile_read(path, CONFIG_MAXFILESIZE);
     if (file.myStatus == READFILE_ABSENT) {
-        fprintf(stderr, "orbelline: no settings file \"%s\"; using the defaults\n", path);
+        notice_say("orbelline: no settings file \"%s\"; using the defaults", path);
         return;
     }
     // libtcod's lexer never finishes reading a file of one byte, and reads any file whole.
@@ -148,15 +149,13 @@ CONFIG::load(const char *path)
     if (file.ok() && file.myBytes.size() < 2)
         wrong.strcpy("is too short");
     if (wrong.isstring()) {
-        fprintf(stderr, "orbelline: settings file \"%s\" %s; using the defaults\n", path,
-                wrong.buffer());
+        notice_say("orbelline: settings file \"%s\" %s; using the defaults", path, wrong.buffer());
         return;
     }
     if (const char *type = config_declaredType(file.myBytes)) {
-        fprintf(stderr,
-                "orbelline: settings file \"%s\" declares a setting of type %s; using the "
-                "defaults\n",
-                path, type);
+        notice_say("orbelline: settings file \"%s\" declares a setting of type %s; using the "
+                   "defaults",
+                   path, type);
         return;
     }
 
@@ -175,8 +174,8 @@ CONFIG::load(const char *path)
         else if (s.flag && value != listener.myValues.end())
             (this->*s.flag) = value->second.b;
         else if (s.mandatory)
-            fprintf(stderr, "orbelline: settings file \"%s\" lacks %s; using the default\n", path,
-                    key.c_str());
+            notice_say("orbelline: settings file \"%s\" lacks %s; using the default", path,
+                       key.c_str());
     }
 }
 

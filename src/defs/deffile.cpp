@@ -3,6 +3,7 @@
 #include "defs/deffile.h"
 
 #include "core/atomicfile.h"
+#include "core/notice.h"
 #include "core/readfile.h"
 #include "defs/deffields.h"
 #include "defs/gamedef.h"
@@ -72,8 +73,8 @@ lcl_repair(T &rec, int idx, const char *keyword, const char *source)
             int limit = def_refLimit(field.ref);
             if (rec.*member >= 0 && rec.*member < limit)
                 continue;
-            fprintf(stderr, "orbelline: %s: %s %d: %s %d is out of range 0 to %d; reset to %d\n",
-                    source, keyword, idx, field.key, rec.*member, limit - 1, defaults.*member);
+            notice_say("orbelline: %s: %s %d: %s %d is out of range 0 to %d; reset to %d", source,
+                       keyword, idx, field.key, rec.*member, limit - 1, defaults.*member);
             rec.*member = defaults.*member;
             repaired = true;
         }
@@ -167,10 +168,9 @@ lcl_setAside(const char *path, const char *why)
     std::string bad;
     BUF error;
     if (atomicfile_setAside(path, bad))
-        fprintf(stderr,
-                "orbelline: the world file \"%s\" %s; kept as \"%s\", using the built-in "
-                "definitions\n",
-                path, why, bad.c_str());
+        notice_say("orbelline: the world file \"%s\" %s; kept as \"%s\", using the built-in "
+                   "definitions",
+                   path, why, bad.c_str());
     else
         error.sprintf("the world file \"%s\" %s and cannot be moved aside (%s)", path, why,
                       strerror(errno));
@@ -216,10 +216,9 @@ lcl_keepAsRead(const char *path)
     std::string old = glbDefReadPath + ".old";
     if (!atomicfile_write(old.c_str(), glbDefReadBytes))
         return false;
-    fprintf(stderr,
-            "orbelline: the world file \"%s\" was repaired when read; kept as read in "
-            "\"%s\"\n",
-            path, old.c_str());
+    notice_say("orbelline: the world file \"%s\" was repaired when read; kept as read in "
+               "\"%s\"",
+               path, old.c_str());
     glbDefReadPath.clear();
     std::string().swap(glbDefReadBytes);
     return true;

@@ -3,6 +3,7 @@
 
 #include "defs/gamedef.h"
 
+#include "core/notice.h"
 #include "defs/deffile.h"
 #include "defs/deflist.h"
 
@@ -30,8 +31,7 @@ struct DEFLISTS
 // The lists are built before any code runs (constant initialisation, so no static
 // constructor elsewhere can come first) and never destroyed: a thread still running at exit
 // may read them, and their records stay reachable to the end.
-union DEFSTORE
-{
+union DEFSTORE {
     constexpr DEFSTORE() : lists() {}
     ~DEFSTORE() {}
     DEFLISTS lists;
@@ -70,8 +70,8 @@ lcl_complete(DEFLIST<T> &list, int n, ROW row, const char *keyword, const char *
     for (int i = had; i < n; i++)
         lcl_append(list, row(i));
     if (source)
-        fprintf(stderr, "orbelline: %s: %d %s records; added the built-in ones %d to %d\n", source,
-                had, keyword, had, n - 1);
+        notice_say("orbelline: %s: %d %s records; added the built-in ones %d to %d", source, had,
+                   keyword, had, n - 1);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/instancelock.h"
 
 #include "core/assert.h"
+#include "core/notice.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,8 +26,7 @@ INSTANCELOCK::take(const char *path)
     // Not inherited by programs the game might start: they must not keep the lock alive.
     int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        fprintf(stderr, "orbelline: cannot open the lock file \"%s\": %s\n", path,
-                strerror(errno));
+        notice_say("orbelline: cannot open the lock file \"%s\": %s", path, strerror(errno));
         return INSTANCELOCK_FAILED;
     }
     int result;
@@ -38,7 +38,7 @@ INSTANCELOCK::take(const char *path)
         close(fd);
         if (err == EWOULDBLOCK)
             return INSTANCELOCK_HELD;
-        fprintf(stderr, "orbelline: cannot lock \"%s\": %s\n", path, strerror(err));
+        notice_say("orbelline: cannot lock \"%s\": %s", path, strerror(err));
         return INSTANCELOCK_FAILED;
     }
     myHandle = fd;

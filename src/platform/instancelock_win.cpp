@@ -4,6 +4,7 @@
 #include "platform/instancelock.h"
 
 #include "core/assert.h"
+#include "core/notice.h"
 #include "platform/winerror.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 static void
 lcl_fail(const char *what, const char *path, DWORD err)
 {
-    fprintf(stderr, "orbelline: cannot %s \"%s\": %s\n", what, path, winerror_text(err).c_str());
+    notice_say("orbelline: cannot %s \"%s\": %s", what, path, winerror_text(err).c_str());
 }
 
 INSTANCELOCK::~INSTANCELOCK()

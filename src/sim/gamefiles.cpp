@@ -1,5 +1,6 @@
 #include "sim/gamefiles.h"
 
+#include "core/notice.h"
 #include "core/readfile.h"
 #include "core/text.h"
 #include "core/wordlist.h"
@@ -71,8 +72,7 @@ gamefiles_loadWorld(const char *worldPath)
     if (!error.isstring())
         error = GAMEDEF::load(worldPath);
     if (error.isstring()) {
-        fprintf(stderr, "orbelline: %s; not starting, so that nothing writes over it\n",
-                error.buffer());
+        notice_say("orbelline: %s; not starting, so that nothing writes over it", error.buffer());
         return false;
     }
     MAP::init();

@@ -3,6 +3,7 @@
 #include "sim/gamefiles.h"
 
 #include "core/atomicfile.h"
+#include "core/notice.h"
 #include "core/tempsweep.h"
 #include "defs/worldname.h"
 #include "platform/instancelock.h"
@@ -24,9 +25,9 @@ gamefiles_claim(const char *configPath)
     case INSTANCELOCK_TAKEN:
         break;
     case INSTANCELOCK_HELD:
-        fprintf(stderr, "Orbelline is already running on these files (\"%s\" is locked); "
-                        "only one copy may run at a time.\n",
-                LOCK_FILE);
+        notice_say("Orbelline is already running on these files (\"%s\" is locked); "
+                   "only one copy may run at a time.",
+                   LOCK_FILE);
         return false;
     case INSTANCELOCK_FAILED:
         return false;

@@ -5,6 +5,7 @@
 
 #include "console/chooser.h"
 #include "console/panel.h"
+#include "core/notice.h"
 #include "core/rand.h"
 #include "defs/config.h"
 #include "defs/gamedef.h"
@@ -97,8 +98,7 @@ startup_checkFont(const char *path)
     unsigned char head[8] = {};
     if (!is || !is.read(reinterpret_cast<char *>(head), sizeof head) ||
         memcmp(head, PNG_SIGNATURE, sizeof head) != 0) {
-        fprintf(stderr, "Cannot read the font \"%s\": it must be a PNG image beside the program.\n",
-                path);
+        notice_say("Cannot read the font \"%s\": it must be a PNG image beside the program.", path);
         return false;
     }
     // Decoded as the console will, 16 by 16 glyphs: libtcod would fall back silently to a
@@ -110,17 +110,15 @@ startup_checkFont(const char *path)
         const char *why = TCOD_get_error();
         if (const char *last = strrchr(why, '\n'))
             why = last + 1;
-        fprintf(stderr, "Cannot read the font \"%s\": the PNG image cannot be decoded (%s).\n",
-                path, why);
+        notice_say("Cannot read the font \"%s\": the PNG image cannot be decoded (%s).", path, why);
         return false;
     }
     int width = tiles->tile_width, height = tiles->tile_height;
     TCOD_tileset_delete(tiles);
     if (width < FONT_MINGLYPH || height < FONT_MINGLYPH) {
-        fprintf(stderr,
-                "Cannot use the font \"%s\": its glyphs would be %d by %d pixels, less than %d "
-                "by %d.\n",
-                path, width, height, FONT_MINGLYPH, FONT_MINGLYPH);
+        notice_say("Cannot use the font \"%s\": its glyphs would be %d by %d pixels, less than %d "
+                   "by %d.",
+                   path, width, height, FONT_MINGLYPH, FONT_MINGLYPH);
         return false;
     }
     return true;
@@ -143,15 +141,14 @@ startup_openConsole(bool fullScreen)
     try {
         TCODConsole::initRoot(80, 25, "Orbelline", fullScreen);
     } catch (const std::exception &error) {
-        fprintf(stderr, "Cannot open the game's window: %s\n", error.what());
+        notice_say("Cannot open the game's window: %s", error.what());
         return false;
     }
     const char *driver = SDL_GetCurrentVideoDriver();
     if (startup_showsNothing(driver, getenv("SDL_VIDEODRIVER"))) {
-        fprintf(stderr,
-                "Cannot open the game's window: no display was found (only SDL's \"%s\" video "
-                "driver started, which shows nothing).\n",
-                driver);
+        notice_say("Cannot open the game's window: no display was found (only SDL's \"%s\" video "
+                   "driver started, which shows nothing).",
+                   driver);
         TCOD_quit();
         return false;
     }

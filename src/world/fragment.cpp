@@ -4,6 +4,7 @@
 #include "world/fragment.h"
 
 #include "core/assert.h"
+#include "core/notice.h"
 #include "core/rand.h"
 #include "core/readfile.h"
 #include "platform/dircontrol.h"
@@ -24,7 +25,7 @@ FRAGMENT::FRAGMENT(const char *path)
 {
     BUF error = load(path);
     if (error.isstring()) {
-        fprintf(stderr, "%s\n", error.buffer());
+        notice_say("%s", error.buffer());
         exit(-1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "world/map.h"
 
+#include "core/notice.h"
 #include "core/speed.h"
 #include "world/fragment.h"
 
@@ -16,7 +17,7 @@ MAP::init()
     spd_init();
     BUF error = frag_buildCatalogue(theFragRooms, "../rooms");
     if (error.isstring()) {
-        fprintf(stderr, "%s\n", error.buffer());
+        notice_say("%s", error.buffer());
         exit(-1);
     }
 }

@@ -9,6 +9,7 @@
 #include "world/map.h"
 
 #include "core/atomicfile.h"
+#include "core/notice.h"
 #include "core/readfile.h"
 #include "core/speed.h"
 #include "sim/item.h"
@@ -223,15 +224,13 @@ map_quarantine(const char *path, const char *why)
 {
     std::string bad;
     if (atomicfile_setAside(path, bad))
-        fprintf(stderr,
-                "orbelline: the saved game \"%s\" is damaged (%s); kept as \"%s\", "
-                "starting a new game\n",
-                path, why, bad.c_str());
+        notice_say("orbelline: the saved game \"%s\" is damaged (%s); kept as \"%s\", "
+                   "starting a new game",
+                   path, why, bad.c_str());
     else
-        fprintf(stderr,
-                "orbelline: the saved game \"%s\" is damaged (%s) and cannot be moved "
-                "aside (%s); starting a new game\n",
-                path, why, strerror(errno));
+        notice_say("orbelline: the saved game \"%s\" is damaged (%s) and cannot be moved "
+                   "aside (%s); starting a new game",
+                   path, why, strerror(errno));
 }
 
 MAP *
@@ -239,8 +238,8 @@ MAP::load(const char *path)
 {
     READFILE file = readfile_read(path, SAVEGAME_MAXBYTES);
     if (file.myStatus == READFILE_UNREADABLE)
-        fprintf(stderr, "orbelline: the saved game \"%s\" %s; starting a new game\n", path,
-                file.reason().buffer());
+        notice_say("orbelline: the saved game \"%s\" %s; starting a new game", path,
+                   file.reason().buffer());
     if (file.myStatus == READFILE_ABSENT || file.myStatus == READFILE_UNREADABLE)
         return nullptr;
     std::string &bytes = file.myBytes;
@@ -253,7 +252,6 @@ MAP::load(const char *path)
     ORB_ASSERT(!is.fail());
     // A saved game is resumed once.
     if (std::remove(path) != 0)
-        fprintf(stderr, "orbelline: cannot remove the saved game \"%s\": %s\n", path,
-                strerror(errno));
+        notice_say("orbelline: cannot remove the saved game \"%s\": %s", path, strerror(errno));
     return map;
 }
