@@ -134,11 +134,43 @@ lcl_setDefaults(CONFIG &config)
 
 } // namespace
 
-// The defaults stand for every setting that the file does not give.
+// Runs the parser on the file and takes the values it gives; false, with `wrong` set, when
+// it stopped on an error.
+static bool
+lcl_parse(CONFIG &config, const char *path, BUF &wrong)
+{
+    TCODParser parser;
+    lcl_declare(parser);
+    CONFIG_LISTENER listener;
+    parser.run(path, &listener);
+    if (listener.myFailed) {
+        wrong.strcpy("cannot be parsed");
+        return false;
+    }
+    for (const SETTING &s : glbSettings) {
+        std::string key = std::string(s.structure) + "." + s.property;
+        auto value = listener.myValues.find(key);
+        auto text = listener.myStrings.find(key);
+        if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end())
+            config.myMusicFile.strcpy(text->second.c_str());
+        else if (s.type == TCOD_TYPE_INT && value != listener.myValues.end())
+            config.myMusicVolume = value->second.i;
+        else if (s.flag && value != listener.myValues.end())
+            (config.*s.flag) = value->second.b;
+        else if (s.mandatory)
+            notice_say("orbelline: settings file \"%s\" lacks %s; using the default", path,
+                       key.c_str());
+    }
+    return true;
+}
+
+// The defaults stand for every setting that the file does not give. A file that exists but
+// whose contents are not used is left as it is: every reason for that ends in `wrong`.
 void
 CONFIG::load(const char *path)
 {
     lcl_setDefaults(*this);
+    myLeaveFile = false;
     READFILE file = readfile_read(path, CONFIG_MAXFILESIZE);
     if (file.myStatus == READFILE_ABSENT) {
         notice_say("orbelline: no settings file \"%s\"; using the defaults", path);
@@ -148,40 +180,26 @@ CONFIG::load(const char *path)
     BUF wrong = file.reason();
     if (file.ok() && file.myBytes.size() < 2)
         wrong.strcpy("is too short");
+    if (!wrong.isstring()) {
+        if (const char *type = config_declaredType(file.myBytes))
+            wrong.sprintf("declares a setting of type %s", type);
+    }
+    if (!wrong.isstring())
+        lcl_parse(*this, path, wrong);
     if (wrong.isstring()) {
-        notice_say("orbelline: settings file \"%s\" %s; using the defaults", path, wrong.buffer());
-        return;
-    }
-    if (const char *type = config_declaredType(file.myBytes)) {
-        notice_say("orbelline: settings file \"%s\" declares a setting of type %s; using the "
-                   "defaults",
-                   path, type);
-        return;
-    }
-
-    TCODParser parser;
-    lcl_declare(parser);
-    CONFIG_LISTENER listener;
-    parser.run(path, &listener);
-    for (const SETTING &s : glbSettings) {
-        std::string key = std::string(s.structure) + "." + s.property;
-        auto value = listener.myValues.find(key);
-        auto text = listener.myStrings.find(key);
-        if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end())
-            myMusicFile.strcpy(text->second.c_str());
-        else if (s.type == TCOD_TYPE_INT && value != listener.myValues.end())
-            myMusicVolume = value->second.i;
-        else if (s.flag && value != listener.myValues.end())
-            (this->*s.flag) = value->second.b;
-        else if (s.mandatory)
-            notice_say("orbelline: settings file \"%s\" lacks %s; using the default", path,
-                       key.c_str());
+        lcl_setDefaults(*this);
+        myLeaveFile = true;
+        notice_say("orbelline: settings file \"%s\" %s; using the defaults, and the file is "
+                   "left as it is",
+                   path, wrong.buffer());
     }
 }
 
 bool
 CONFIG::save(const char *path) const
 {
+    if (myLeaveFile)
+        return true;
     std::string out;
     const char *open = nullptr;
     for (const SETTING &s : glbSettings) {

@@ -14,12 +14,15 @@ public:
     CONFIG(const CONFIG &) = delete;
     CONFIG &operator=(const CONFIG &) = delete;
 
-    // Reads the settings file. A missing, unreadable or malformed file, or one that lacks a
-    // mandatory setting, gives the defaults (coins.dynamic true, everything else false, 0 or
-    // empty) for the settings it does not give, with a note on stderr.
+    // Reads the settings file. A missing file, or one that lacks a mandatory setting, gives
+    // the defaults (coins.dynamic true, everything else false, 0 or empty) for the settings
+    // it does not give, with a notice. A file that exists but is not used (unreadable, a
+    // folder, too large or too short, damaged, declaring a setting, or failing to parse)
+    // gives the defaults for every setting, with a notice, and is left as it is: myLeaveFile.
     void load(const char *path);
     // Writes the 24 lines of the settings file atomically; false (with a note on stderr)
-    // when that failed, in which case the old file is unchanged.
+    // when that failed, in which case the old file is unchanged. Writes nothing, and is
+    // true, when the file was left as it is.
     bool save(const char *path) const;
 
     // Whether the game skips the avatar's loss of a hit point each tick and the room
@@ -34,6 +37,8 @@ public:
     std::atomic<bool> myMusicEnable{false};
     BUF myMusicFile; // the UI thread's own copy
     std::atomic<bool> myFullScreen{false};
+    // The file exists but its contents were not used: it is never written over.
+    bool myLeaveFile = false;
 };
 
 extern CONFIG *glbConfig;

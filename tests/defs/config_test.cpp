@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // libtcod's parser keeps its lexer and structures when it stops on an error in the file;
 // the tests of malformed files would otherwise report that library's leak as ours.
@@ -178,15 +182,13 @@ TEST(ConfigTest, IncompleteAndMalformedFiles)
     EXPECT_TRUE(config.myCoinsDynamic);
     EXPECT_TRUE(config.myColorBlind);
 
-    // After an error nothing more is taken.
+    // After an error nothing is taken, not even what came before it.
     std::string bad = glbSample;
     bad.replace(bad.find("enable = true"), 13, "enable = maybe");
     std::string report = loadText(tree, config, bad);
     EXPECT_NE(report.find("settings:"), std::string::npos);
-    EXPECT_TRUE(config.myColorBlind);
-    EXPECT_FALSE(config.myMusicEnable);
-    EXPECT_STREQ(config.myMusicFile.buffer(), "");
-    EXPECT_FALSE(config.myFullScreen);
+    EXPECT_NE(report.find("cannot be parsed; using the defaults"), std::string::npos) << report;
+    expectDefaults(config);
 
     // "c": a one-byte file, on which the parser's lexer never ends.
     for (const char *junk : {"", "c", "coins", "}{", "coins\n{\n    dynamic = \"unterminated\n"}) {
@@ -211,4 +213,107 @@ TEST(ConfigTest, FilesThatDeclareSettingsOfTheirOwnGiveTheDefaults)
         EXPECT_NE(report.find("declares a setting of type"), std::string::npos) << report;
         expectDefaults(config);
     }
+}
+
+namespace {
+const char *const LEFT_ALONE = "; using the defaults, and the file is left as it is";
+
+// What stands at the path: the bytes of a file, the text of a link, or "folder".
+std::string
+whatIsAt(const TMPTREE &tree, const std::string &rel)
+{
+    std::filesystem::path path = tree.path(rel);
+    if (std::filesystem::is_symlink(path))
+        return "link to " + std::filesystem::read_symlink(path).string();
+    if (std::filesystem::is_directory(path))
+        return "folder";
+    return "file " + tree.read(rel);
+}
+} // namespace
+
+// A settings file that exists but whose contents were not used is never written over: the
+// game plays on the defaults and says so. Only a missing file is written.
+TEST(ConfigTest, SettingsThatWereNotUsedAreLeftAsTheyAre)
+{
+    TMPTREE tree;
+    std::string comment = "// my settings\n" + std::string(glbSample);
+    std::string bad = comment;
+    bad.replace(bad.find("enable = true"), 13, "enable = maybe");
+    const std::pair<const char *, std::function<void(const std::string &)>> cases[] = {
+        {"a folder", [&](const std::string &p) { tree.mkdir(p); }},
+        {"too large",
+         [&](const std::string &p) { tree.write(p, comment + std::string(70000, ' ')); }},
+        {"a link to /dev/zero",
+         [&](const std::string &p) { std::filesystem::create_symlink("/dev/zero", tree.path(p)); }},
+        {"a link to /dev/urandom",
+         [&](const std::string &p) {
+             std::filesystem::create_symlink("/dev/urandom", tree.path(p));
+         }},
+        {"a loop",
+         [&](const std::string &p) {
+             std::filesystem::create_symlink("orbelline.cfg", tree.path(p));
+         }},
+        {"a link to nothing",
+         [&](const std::string &p) { std::filesystem::create_symlink("gone.cfg", tree.path(p)); }},
+        {"one byte", [&](const std::string &p) { tree.write(p, "c"); }},
+        {"empty", [&](const std::string &p) { tree.write(p, ""); }},
+        {"a setting declared",
+         [&](const std::string &p) { tree.write(p, comment + "coins{dice e=1d4}"); }},
+        {"a parse error", [&](const std::string &p) { tree.write(p, bad); }},
+    };
+    for (const auto &[what, make] : cases) {
+        SCOPED_TRACE(what);
+        make("run/orbelline.cfg");
+        std::string before = whatIsAt(tree, "run/orbelline.cfg");
+        CONFIG config;
+        config.myDebug = true;
+        testing::internal::CaptureStderr();
+        config.load("orbelline.cfg");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(LEFT_ALONE), std::string::npos) << err;
+        expectDefaults(config);
+        // A toggle in the menu changes the game, not the file.
+        config.myColorBlind = true;
+        EXPECT_TRUE(config.save("orbelline.cfg"));
+        EXPECT_EQ(whatIsAt(tree, "run/orbelline.cfg"), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("run")),
+                                std::filesystem::directory_iterator()),
+                  1);
+        std::filesystem::remove_all(tree.path("run/orbelline.cfg"));
+    }
+
+    // Missing, it is written with the defaults.
+    CONFIG config;
+    testing::internal::CaptureStderr();
+    config.load("orbelline.cfg");
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(config.save("orbelline.cfg"));
+    EXPECT_NE(tree.read("run/orbelline.cfg").find("dynamic = true"), std::string::npos);
+}
+
+TEST(ConfigTest, SettingsThatMayNotBeReadAreLeftAsTheyAre)
+{
+    TMPTREE tree;
+    tree.write("orbelline.cfg", glbSample);
+    ASSERT_EQ(chmod(tree.path("orbelline.cfg").c_str(), 0), 0);
+    // Root reads any file: the game runs as nobody in a child, which may write in the folder.
+    ASSERT_EQ(chmod(tree.myRoot.c_str(), 0777), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            _exit(2);
+        CONFIG config;
+        config.load("../orbelline.cfg");
+        config.myColorBlind = true;
+        bool left =
+            config.myCoinsDynamic && !config.myFullScreen && config.save("../orbelline.cfg");
+        _exit(left ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    struct stat st;
+    ASSERT_EQ(stat(tree.path("orbelline.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);
+    EXPECT_EQ(tree.read("orbelline.cfg"), glbSample);
 }
