@@ -3,12 +3,34 @@
 
 #include "core/atomicfile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
 std::mutex theFailureLock;
 std::string theFailures;
+
+// How many copies of one name are kept before the game gives up looking for a free one.
+constexpr int ATOMICFILE_MAXCOPIES = 999;
+
+// Moves `from` to the first free name of "<base>", "<base>.2", ... (in `chosen`); false,
+// with errno set, when none could be had.
+bool
+lcl_moveToFreeName(const char *from, const std::string &base, std::string &chosen)
+{
+    for (int n = 1; n <= ATOMICFILE_MAXCOPIES; n++) {
+        chosen = n == 1 ? base : base + "." + std::to_string(n);
+        int err = atomicfile_moveNew(from, chosen.c_str());
+        if (err != EEXIST) {
+            errno = err;
+            return err == 0;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
 } // namespace
 
 bool
@@ -48,6 +70,18 @@ atomicfile_takeFailures()
 bool
 atomicfile_setAside(const char *path, std::string &bad)
 {
-    bad = std::string(path) + ".bad";
-    return std::rename(path, bad.c_str()) == 0;
+    return lcl_moveToFreeName(path, std::string(path) + ".bad", bad);
+}
+
+bool
+atomicfile_keepCopy(const char *path, const std::string &contents, std::string &kept)
+{
+    std::string tmp;
+    if (!atomicfile_writeTemporary(path, contents, tmp))
+        return false;
+    if (lcl_moveToFreeName(tmp.c_str(), path, kept))
+        return true;
+    int err = errno;
+    std::remove(tmp.c_str());
+    return atomicfile_fail(std::string("cannot keep a copy as \"") + path + "\": " + strerror(err));
 }

@@ -2,6 +2,8 @@
 
 #include "core/atomicfile.h"
 
+#include "core/linkpath.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,9 +59,9 @@ lcl_syncFolder(const std::string &path)
 }
 
 bool
-atomicfile_write(const char *path, const std::string &contents)
+atomicfile_writeTemporary(const char *path, const std::string &contents, std::string &tmp)
 {
-    std::string tmp = std::string(path) + ".XXXXXX";
+    tmp = std::string(path) + ATOMICFILE_MARK + "XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0)
         return lcl_fail("create a temporary file for", path, errno);
@@ -70,16 +72,44 @@ atomicfile_write(const char *path, const std::string &contents)
         ok = false;
         err = errno;
     }
-    if (ok && rename(tmp.c_str(), path) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (!ok) {
         unlink(tmp.c_str());
         return lcl_fail("write", path, err);
     }
-    lcl_syncFolder(path);
     return true;
+}
+
+bool
+atomicfile_write(const char *path, const std::string &contents)
+{
+    std::string target;
+    int err = linkpath_resolve(path, target);
+    if (err != 0 && err != ENOENT)
+        return lcl_fail("write", path, err);
+    std::string tmp;
+    if (!atomicfile_writeTemporary(target.c_str(), contents, tmp))
+        return false;
+    if (rename(tmp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        unlink(tmp.c_str());
+        return lcl_fail("write", path, err);
+    }
+    lcl_syncFolder(target);
+    return true;
+}
+
+int
+atomicfile_moveNew(const char *from, const char *to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: a second name, which fails when taken, then the old
+    // name goes. A link stays a link (link() does not follow it).
+    if (link(from, to) != 0)
+        return errno;
+    return unlink(from) == 0 ? 0 : errno;
 }
 
 bool

@@ -1,11 +1,13 @@
 // Atomic file replace, Win32 form: a new temporary file beside the target, written, flushed
-// to disk and closed, then moved over the target with MoveFileExA.
+// to disk and closed, then moved over the target with MoveFileExA. Temporaries are named
+// "<file>.orbtmp-<process>-<number>".
 
 #include "core/atomicfile.h"
 
 #include "platform/winerror.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <windows.h>
@@ -13,8 +15,8 @@
 static bool
 lcl_fail(const char *what, const char *path, DWORD err)
 {
-    return atomicfile_fail(std::string("cannot ") + what + " \"" + path + "\": " +
-                           winerror_text(err));
+    return atomicfile_fail(std::string("cannot ") + what + " \"" + path +
+                           "\": " + winerror_text(err));
 }
 
 // Creates a file that did not exist, named after the target; its name goes to `tmp`.
@@ -24,9 +26,9 @@ lcl_createTemporary(const char *path, std::string &tmp)
     static LONG counter = 0;
     for (int attempt = 0; attempt < 100; attempt++) {
         char suffix[40];
-        snprintf(suffix, sizeof(suffix), ".%lu.%ld.tmp", GetCurrentProcessId(),
+        snprintf(suffix, sizeof(suffix), "%lu-%ld", GetCurrentProcessId(),
                  InterlockedIncrement(&counter));
-        tmp = std::string(path) + suffix;
+        tmp = std::string(path) + ATOMICFILE_MARK + suffix;
         HANDLE file = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
@@ -54,9 +56,8 @@ lcl_writeAll(HANDLE file, const std::string &contents)
 }
 
 bool
-atomicfile_write(const char *path, const std::string &contents)
+atomicfile_writeTemporary(const char *path, const std::string &contents, std::string &tmp)
 {
-    std::string tmp;
     HANDLE file = lcl_createTemporary(path, tmp);
     if (file == INVALID_HANDLE_VALUE)
         return lcl_fail("create a temporary file for", path, GetLastError());
@@ -66,15 +67,46 @@ atomicfile_write(const char *path, const std::string &contents)
         ok = false;
         err = GetLastError();
     }
-    if (ok && !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false;
-        err = GetLastError();
-    }
     if (!ok) {
         DeleteFileA(tmp.c_str());
         return lcl_fail("write", path, err);
     }
     return true;
+}
+
+bool
+atomicfile_write(const char *path, const std::string &contents)
+{
+    std::string tmp;
+    if (!atomicfile_writeTemporary(path, contents, tmp))
+        return false;
+    if (!MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD err = GetLastError();
+        DeleteFileA(tmp.c_str());
+        return lcl_fail("write", path, err);
+    }
+    return true;
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+int
+atomicfile_moveNew(const char *from, const char *to)
+{
+    if (MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH))
+        return 0;
+    switch (GetLastError()) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return EACCES;
+    default:
+        return EIO;
+    }
 }
 
 bool

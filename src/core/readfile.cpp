@@ -3,6 +3,8 @@
 
 #include "core/readfile.h"
 
+#include "core/linkpath.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +21,8 @@ READFILE::reason() const
     case READFILE_UNREADABLE:
         if (myErrno == EISDIR)
             text.strcpy("is a folder");
+        else if (myErrno == ENOENT)
+            text.sprintf("is a link to \"%s\", which does not exist", myLinkTarget.c_str());
         else
             text.sprintf("cannot be read (%s)", strerror(myErrno));
         break;
@@ -38,13 +42,26 @@ readfile_failed(int err)
     return file;
 }
 
+// A failed open; a missing file that is named through a link is a dangling link.
+static READFILE
+readfile_notOpened(const char *path, int err)
+{
+    READFILE file = readfile_failed(err);
+    std::string target;
+    if (err == ENOENT && linkpath_resolve(path, target) == ENOENT && target != path) {
+        file.myStatus = READFILE_UNREADABLE;
+        file.myLinkTarget = target;
+    }
+    return file;
+}
+
 READFILE
 readfile_read(const char *path, size_t limit)
 {
     int err = 0;
     FILE *fp = readfile_open(path, err);
     if (!fp)
-        return readfile_failed(err);
+        return readfile_notOpened(path, err);
     READFILE file;
     file.myLimit = limit;
     char chunk[1 << 16];
@@ -71,7 +88,7 @@ readfile_probe(const char *path)
     int err = 0;
     FILE *fp = readfile_open(path, err);
     if (!fp)
-        return readfile_failed(err);
+        return readfile_notOpened(path, err);
     fclose(fp);
     READFILE file;
     file.myStatus = READFILE_OK;

@@ -2,7 +2,8 @@
 // The one way the game reads a file of outside data whole: at most a given number of bytes
 // actually read, whatever size the file reports, so that a device or a pipe in its place
 // ("/dev/zero", a FIFO) ends the read instead of growing memory without end. Only a file
-// that does not exist is absent; any other failure keeps its reason.
+// that does not exist is absent; any other failure keeps its reason. A link that leads
+// nowhere is no missing file: it is unreadable, so that nothing takes its place.
 
 #include "core/buf.h"
 
@@ -13,7 +14,8 @@ enum READFILE_NAMES
 {
     READFILE_OK,         // myBytes holds the whole file
     READFILE_ABSENT,     // there is no such file
-    READFILE_UNREADABLE, // it exists but cannot be opened or read: myErrno says why
+    READFILE_UNREADABLE, // it exists but cannot be opened or read: myErrno says why (ENOENT
+                         // for a link that leads nowhere, to myLinkTarget)
     READFILE_TOOLARGE,   // it holds more than the limit; myBytes is empty
 };
 
@@ -23,12 +25,13 @@ public:
     READFILE_NAMES myStatus = READFILE_ABSENT;
     int myErrno = 0; // EISDIR for a folder
     size_t myLimit = 0;
+    std::string myLinkTarget; // the name a dangling link leads to
     std::string myBytes;
 
     bool ok() const { return myStatus == READFILE_OK; }
     // What stops the read, to follow the file's name: "does not exist", "is a folder",
-    // "cannot be read (Permission denied)", "is larger than 8388608 bytes"; no string when
-    // the file was read.
+    // "cannot be read (Permission denied)", "is larger than 8388608 bytes", "is a link to
+    // "../worlds/x.txt", which does not exist"; no string when the file was read.
     BUF reason() const;
 };
 

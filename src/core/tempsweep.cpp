@@ -3,6 +3,7 @@
 
 #include "core/tempsweep.h"
 
+#include "core/linkpath.h"
 #include "core/notice.h"
 #include "platform/dircontrol.h"
 
@@ -10,31 +11,22 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
-bool
-isRegularFile(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-} // namespace
-
+// The temporaries of the file at `path` in its own folder.
 int
-tempsweep_remove(const char *path)
+removeBeside(const std::string &path)
 {
-    std::string whole(path);
-    size_t slash = whole.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : whole.substr(0, slash ? slash : 1);
-    std::string file = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     DIRECTORY dir;
     if (dir.opendir(folder.c_str()) != 0)
         return 0;
     int removed = 0;
     while (const char *name = dir.readdir()) {
         std::string entry = folder + "/" + name;
-        if (!tempsweep_isTemporaryOf(name, file.c_str()) || !isRegularFile(entry))
+        if (!tempsweep_isTemporaryOf(name, file.c_str()) || !tempsweep_isPlainFile(entry.c_str()))
             continue;
         if (remove(entry.c_str()) == 0)
             removed++;
@@ -42,5 +34,19 @@ tempsweep_remove(const char *path)
             notice_say("orbelline: cannot remove the stale temporary \"%s\": %s", entry.c_str(),
                        strerror(errno));
     }
+    return removed;
+}
+} // namespace
+
+// The writer makes its temporaries beside the file at the end of the links; any beside the
+// link's own name are from writes made before it was a link.
+int
+tempsweep_remove(const char *path)
+{
+    int removed = removeBeside(path);
+    std::string target;
+    linkpath_resolve(path, target);
+    if (target != path)
+        removed += removeBeside(target);
     return removed;
 }

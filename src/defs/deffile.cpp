@@ -207,14 +207,15 @@ GAMEDEF::load(const char *path)
     return error;
 }
 
-// Before a repaired file is written over, the file as read is kept as "<path>.old".
+// Before a repaired file is written over, the file as read is kept as "<path>.old" (or the
+// next free name: an older copy stays).
 static bool
 lcl_keepAsRead(const char *path)
 {
     if (glbDefReadPath != path)
         return true;
-    std::string old = glbDefReadPath + ".old";
-    if (!atomicfile_write(old.c_str(), glbDefReadBytes))
+    std::string old;
+    if (!atomicfile_keepCopy((glbDefReadPath + ".old").c_str(), glbDefReadBytes, old))
         return false;
     notice_say("orbelline: the world file \"%s\" was repaired when read; kept as read in "
                "\"%s\"",

@@ -604,3 +604,43 @@ TEST(DeffileTest, ALeadingByteOrderMarkIsPassedOver)
     EXPECT_EQ(saveToString(tree), full);
     EXPECT_FALSE(tree.exists("world.txt.old"));
 }
+
+// A second damaged or repaired world file keeps the copy of the first: each copy takes the
+// next free name, and the notice names it.
+TEST(DeffileTest, ACopyKeptNeverReplacesAnOlderOne)
+{
+    TMPTREE tree;
+    std::string keywords;
+    for (int i = 0; i <= DEF_MAXRECORDS; i++)
+        keywords += "ITEM ";
+    for (const char *bad : {"w.txt.bad", "w.txt.bad.2", "w.txt.bad.3"}) {
+        SCOPED_TRACE(bad);
+        tree.write("save/w.txt", keywords + bad);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(GAMEDEF::load("../save/w.txt").isstring());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("orbelline: the world file \"../save/w.txt\" holds more than 3000 "
+                              "ITEM records; kept as \"../save/") +
+                      bad + "\", using the built-in definitions\n");
+    }
+    for (const char *bad : {"w.txt.bad", "w.txt.bad.2", "w.txt.bad.3"})
+        EXPECT_EQ(tree.read(std::string("save/") + bad), keywords + bad);
+
+    GAMEDEF::reset(true);
+    std::string full = saveToString(tree);
+    const char *const olds[] = {"world.txt.old", "world.txt.old.2"};
+    for (const char *old : olds) {
+        SCOPED_TRACE(old);
+        std::string damaged = std::string("MOB { attr 999 } ") + old + "\n" + full;
+        testing::internal::CaptureStderr();
+        loadFromString(tree, damaged);
+        EXPECT_TRUE(GAMEDEF::save("../world.txt"));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(
+            err.find(std::string("was repaired when read; kept as read in \"../") + old + "\"\n"),
+            std::string::npos)
+            << err;
+    }
+    for (const char *old : olds)
+        EXPECT_EQ(tree.read(old), std::string("MOB { attr 999 } ") + old + "\n" + full);
+}

@@ -121,12 +121,13 @@ buildTree(const TMPTREE &tree)
     tree.mkdir("expect");
 }
 
-// What killed atomic writes left ("<file>.XXXXXX"), relative to the root; the next start-up
-// removes them. Fails on a saved game that start-up set aside as damaged.
+// What killed atomic writes left ("<file>.orbtmp-XXXXXX"), relative to the root; the next
+// start-up removes them. Fails on a saved game that start-up set aside as damaged.
 void
 findTemporaries(const TMPTREE &tree, const char *folder, std::vector<std::string> &found)
 {
-    static const char *const names[] = {"orbelline.cfg.", "Default.txt.", "Default.sav."};
+    static const char *const names[] = {"orbelline.cfg.orbtmp-", "Default.txt.orbtmp-",
+                                        "Default.sav.orbtmp-"};
     for (const fs::directory_entry &entry : fs::directory_iterator(tree.path(folder))) {
         std::string name = entry.path().filename().string();
         EXPECT_FALSE(name.ends_with(".bad")) << "damaged file: " << name;

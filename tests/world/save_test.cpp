@@ -352,6 +352,26 @@ TEST_F(SaveDamageTest, EveryTruncationIsRefused)
         expectRefused(good.substr(0, len), "truncated at " + std::to_string(len));
 }
 
+// Each damaged saved game is kept: a second one takes the next free name, never the first's.
+TEST_F(SaveDamageTest, ASecondDamagedGameKeepsTheFirst)
+{
+    TMPTREE tree;
+    const char *const kept[] = {"Default.sav.bad", "Default.sav.bad.2", "Default.sav.bad.3"};
+    for (size_t round = 0; round < 3; round++) {
+        SCOPED_TRACE(kept[round]);
+        tree.write("save/Default.sav", good.substr(0, 100 + round));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MAP::load(theSave), nullptr);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string("; kept as \"../save/") + kept[round] +
+                            "\", starting a new game\n"),
+                  std::string::npos)
+            << said;
+    }
+    for (size_t round = 0; round < 3; round++)
+        EXPECT_EQ(tree.read(std::string("save/") + kept[round]), good.substr(0, 100 + round));
+}
+
 TEST_F(SaveDamageTest, BadCountsIndexesAndValuesAreRefused)
 {
     const LAYOUT &l = layout;
