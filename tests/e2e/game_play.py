@@ -3,6 +3,7 @@
 tree (the program runs one level below it, as from a build folder), under Xvfb. Each scenario
 is one CTest test: `--scenario NAME`."""
 
+import argparse
 import os
 import random
 import resource
@@ -473,6 +474,140 @@ def scenario_setaside(session, args, tree):
           "the repaired world must be written")
     check('the world file "../save/Default.txt" was repaired when read; kept as read in '
           '"../save/Default.txt.old"' in err, "the copy must be told:\n" + err)
+
+
+def as_nobody(args, tree):
+    """The command line of the game run as user nobody, who owns the tree (root reads any
+    file): a copy of the arguments whose program is a script that drops to nobody."""
+    script = tree.path("as-nobody.sh")
+    with open(script, "w") as f:
+        f.write(f"#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups "
+                f"{args.program}\n")
+    os.chmod(script, 0o755)
+    for folder, dirs, files in os.walk(tree.root):
+        for name in dirs + files:
+            os.lchown(os.path.join(folder, name), 65534, 65534)
+    os.lchown(tree.root, 65534, 65534)
+    nobody = argparse.Namespace(**vars(args))
+    nobody.program = script
+    return nobody
+
+
+def what_is_at(path):
+    """A link's text, a folder, or a file's mode and bytes."""
+    if os.path.islink(path):
+        return ("link", os.readlink(path))
+    if os.path.isdir(path):
+        return ("folder",)
+    with open(path, "rb") as f:
+        return ("file", os.stat(path).st_mode & 0o7777, f.read())
+
+
+def temporaries(*folders):
+    return [n for folder in folders for n in os.listdir(folder) if ".orbtmp-" in n]
+
+
+def scenario_settingsleft(session, args, tree):
+    """Settings that exist but cannot be used (mode 000, too large, a link to /dev/zero, a
+    loop): the game plays on the defaults, says so, and leaves the file as it is at 'Q'."""
+    cfg = tree.path("orbelline.cfg")
+    mine = (b"// my own settings\ncoins\n{\n    dynamic = false\n}\n\nmusic\n{\n"
+            b"    enable = true\n    file = \"tune.ogg\"\n    volume = 3\n}\n\nscreen\n{\n"
+            b"    full = false\n}\n")
+
+    def write(data, mode=0o644):
+        with open(cfg, "wb") as f:
+            f.write(data)
+        os.chmod(cfg, mode)
+
+    cases = [
+        ("too large", lambda: write(mine + b" " * 70000), "is larger than 65536 bytes"),
+        ("a link to /dev/zero", lambda: os.symlink("/dev/zero", cfg), "is larger than 65536 bytes"),
+        ("a loop", lambda: os.symlink("orbelline.cfg", cfg),
+         "cannot be read (Too many levels of symbolic links)"),
+        ("mode 000", lambda: write(mine, 0), "cannot be read (Permission denied)"),
+    ]
+    for what, make, reason in cases:
+        make()
+        before = what_is_at(cfg)
+        # Root reads a file of mode 000: that case runs as nobody.
+        runner = as_nobody(args, tree) if what == "mode 000" else args
+        start_game(session, runner, tree)
+        err = quit_game(session)
+        check(f'settings file "../orbelline.cfg" {reason}; using the defaults, and the file is '
+              'left as it is' in err, f"{what}: the notice is missing:\n{err}")
+        check(what_is_at(cfg) == before, f"{what}: the settings file was changed")
+        check(tree.exists("save/Default.sav") and tree.exists("save/Default.txt"),
+              f"{what}: the game and the world must still be saved")
+        check(not temporaries(tree.root, tree.run), f"{what}: temporaries left")
+        os.remove(cfg)
+        os.remove(tree.path("save", "Default.sav"))
+
+    # Missing, the settings are written with the defaults.
+    start_game(session, args, tree)
+    quit_game(session)
+    check(b"dynamic = true" in tree.read("orbelline.cfg"), "a missing file must be written")
+
+
+def scenario_links(session, args, tree):
+    """A world file and settings kept elsewhere behind links stay links at shut-down, and the
+    files they lead to are replaced; a world-file link that leads nowhere stops the start,
+    naming where it leads, and nothing is written."""
+    start_game(session, args, tree)
+    quit_game(session)
+    full = tree.read("save/Default.txt")
+    os.remove(tree.path("save", "Default.sav"))
+    # The world one folder over through a relative link, with a byte-order mark that the
+    # game does not write back; the settings through a chain of two links.
+    world, worlds = tree.path("save", "Default.txt"), tree.path("worlds")
+    os.makedirs(worlds)
+    with open(os.path.join(worlds, "mine.txt"), "wb") as f:
+        f.write(b"\xef\xbb\xbf" + full)
+    os.remove(world)
+    os.symlink("../worlds/mine.txt", world)
+    cfgs = tree.path("cfgs")
+    os.makedirs(cfgs)
+    os.rename(tree.path("orbelline.cfg"), os.path.join(cfgs, "real.cfg"))
+    os.symlink("cfgs/hop.cfg", tree.path("orbelline.cfg"))
+    os.symlink(os.path.join(cfgs, "real.cfg"), os.path.join(cfgs, "hop.cfg"))
+    inode = os.stat(os.path.join(worlds, "mine.txt")).st_ino
+
+    # Easy mode switched on in the options menu (four rows below Play), then Quit: every
+    # file is written.
+    session.launch([args.program], cwd=tree.run)
+    session.wait_for(MENU)
+    for _ in range(4):
+        session.keys("Down")
+    session.keys("Return")
+    session.wait_for("Switch to Normal Mode")
+    session.keys("Down", "Return")
+    await_end(session, 0)
+    check(os.path.islink(world) and os.readlink(world) == "../worlds/mine.txt",
+          "the world file must stay a link")
+    check(os.path.islink(tree.path("orbelline.cfg"))
+          and os.readlink(tree.path("orbelline.cfg")) == "cfgs/hop.cfg"
+          and os.path.islink(os.path.join(cfgs, "hop.cfg")), "the settings must stay links")
+    check(tree.read("worlds/mine.txt") == full
+          and os.stat(os.path.join(worlds, "mine.txt")).st_ino != inode,
+          "the world file behind the link must be replaced")
+    check(b"easymode = true" in tree.read("cfgs/real.cfg"),
+          "the settings behind the links must be written")
+    check(not temporaries(worlds, cfgs, tree.path("save"), tree.root), "temporaries left")
+
+    # The world's file gone: the link leads nowhere.
+    os.remove(os.path.join(worlds, "mine.txt"))
+    listing = sorted(os.listdir(tree.path("save")))
+    settings = tree.read("cfgs/real.cfg")
+    result = subprocess.run([args.program], cwd=tree.run, env=session.env,
+                            capture_output=True, text=True, timeout=20)
+    check(result.returncode == 1, f"a dangling world link: the start must end with 1, not "
+          f"{result.returncode}")
+    check('the world file "../save/Default.txt" is a link to "../save/../worlds/mine.txt", '
+          'which does not exist; not starting, so that nothing writes over it' in result.stderr,
+          "the reason must be named:\n" + result.stderr)
+    check(os.listdir(worlds) == [] and sorted(os.listdir(tree.path("save"))) == listing
+          and tree.read("cfgs/real.cfg") == settings and os.path.islink(world),
+          "a refused start must write nothing")
 
 
 def settle(session, timeout=15):
