@@ -11,17 +11,6 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-int
-entriesIn(const std::string &folder)
-{
-    int n = 0;
-    for ([[maybe_unused]] auto &entry : std::filesystem::directory_iterator(folder))
-        n++;
-    return n;
-}
-} // namespace
-
 TEST(AtomicfileCopiesTest, EachFileSetAsideTakesTheNextFreeName)
 {
     TMPTREE tree;
@@ -44,7 +33,7 @@ TEST(AtomicfileCopiesTest, EachFileSetAsideTakesTheNextFreeName)
     errno = 0;
     EXPECT_FALSE(atomicfile_setAside("../save/none.sav", bad));
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(entriesIn(tree.path("save")), 5);
+    EXPECT_EQ(tree.entries("save"), 5);
 }
 
 TEST(AtomicfileCopiesTest, EachCopyKeptTakesTheNextFreeName)
@@ -60,7 +49,7 @@ TEST(AtomicfileCopiesTest, EachCopyKeptTakesTheNextFreeName)
     EXPECT_EQ(tree.read("save/w.txt.old.2"), "second");
     EXPECT_EQ(tree.read("save/w.txt.old.3"), "third");
     // No temporary stays behind.
-    EXPECT_EQ(entriesIn(tree.path("save")), 3);
+    EXPECT_EQ(tree.entries("save"), 3);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(atomicfile_keepCopy("../nowhere/w.txt.old", "x", kept));

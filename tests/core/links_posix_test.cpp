@@ -18,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-int
-entriesIn(const std::string &folder)
-{
-    int n = 0;
-    for ([[maybe_unused]] auto &entry : fs::directory_iterator(folder))
-        n++;
-    return n;
-}
-
 struct LINKCASE
 {
     const char *what;
@@ -70,10 +61,10 @@ TEST(LinksPosixTest, TheWriterReplacesTheFileAtTheEndOfTheLinks)
         EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
     // No temporary stayed in any folder: the links and the targets only.
-    EXPECT_EQ(entriesIn(tree.path("save")), 5);
-    EXPECT_EQ(entriesIn(tree.path("worlds")), 3);
-    EXPECT_EQ(entriesIn(tree.path("hop")), 2);
-    EXPECT_EQ(entriesIn(tree.path("hop/deeper")), 1);
+    EXPECT_EQ(tree.entries("save"), 5);
+    EXPECT_EQ(tree.entries("worlds"), 3);
+    EXPECT_EQ(tree.entries("hop"), 2);
+    EXPECT_EQ(tree.entries("hop/deeper"), 1);
 }
 
 TEST(LinksPosixTest, ALinkThatLeadsNowhereIsUnreadableNotMissing)
@@ -115,7 +106,7 @@ TEST(LinksPosixTest, ALinkThatLeadsNowhereIsUnreadableNotMissing)
                   "cannot write \"../save/loop.txt\": Too many levels of symbolic links"),
               std::string::npos);
     EXPECT_EQ(fs::read_symlink(tree.path("save/loop.txt")), "loop.txt");
-    EXPECT_EQ(entriesIn(tree.path("save")), 6);
+    EXPECT_EQ(tree.entries("save"), 6);
 }
 
 TEST(LinksPosixTest, TheSweepAndTheSetAsideLeaveLinksAsTheyAre)

@@ -129,6 +129,18 @@ def scenario_reload(session, args, tree):
     check(tree.exists("save/Default.sav"), "closing the window must save the game")
 
 
+def easy_mode_and_quit(session, rows_down):
+    """Switches easy mode on, `rows_down` rows below the menu's choice, then quits."""
+    for _ in range(rows_down):
+        session.keys("Down")
+    session.keys("Return")
+    session.wait_for("Switch to Normal Mode")
+    session.keys("Down", "Return")
+    code = session.program.wait(20)
+    session.window = None
+    check(code == 0, f"Quit must end with 0, not {code}: " + session.program.stderr.read())
+
+
 def scenario_options(session, args, tree):
     """The options menu: instructions, a toggle, and Quit saving the settings."""
     session.launch([args.program], cwd=tree.run)
@@ -137,14 +149,7 @@ def scenario_options(session, args, tree):
     session.wait_for("Keys (capital letters matter):")
     session.keys("space")
     session.wait_for(MENU)
-    for _ in range(5):
-        session.keys("Down")
-    session.keys("Return")
-    session.wait_for("Switch to Normal Mode")
-    session.keys("Down", "Return")
-    code = session.program.wait(20)
-    session.window = None
-    check(code == 0, f"Quit must end with 0, not {code}")
+    easy_mode_and_quit(session, 5)
     with open(tree.path("orbelline.cfg")) as f:
         cfg = f.read()
     check("easymode" in cfg and "true" in cfg.split("easymode")[1].split("\n")[0],
@@ -576,12 +581,7 @@ def scenario_links(session, args, tree):
     # file is written.
     session.launch([args.program], cwd=tree.run)
     session.wait_for(MENU)
-    for _ in range(4):
-        session.keys("Down")
-    session.keys("Return")
-    session.wait_for("Switch to Normal Mode")
-    session.keys("Down", "Return")
-    await_end(session, 0)
+    easy_mode_and_quit(session, 4)
     check(os.path.islink(world) and os.readlink(world) == "../worlds/mine.txt",
           "the world file must stay a link")
     check(os.path.islink(tree.path("orbelline.cfg"))

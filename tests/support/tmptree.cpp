@@ -138,6 +138,15 @@ TMPTREE::mkdir(const std::string &rel) const
     fs::create_directories(path(rel));
 }
 
+int
+TMPTREE::entries(const std::string &rel) const
+{
+    int n = 0;
+    for ([[maybe_unused]] auto &entry : fs::directory_iterator(path(rel)))
+        n++;
+    return n;
+}
+
 std::string
 orb_sourcePath(const std::string &rel)
 {

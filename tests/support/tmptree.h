@@ -23,6 +23,8 @@ public:
     std::string read(const std::string &rel) const;
     bool exists(const std::string &rel) const;
     void mkdir(const std::string &rel) const;
+    // The number of entries in a folder relative to the root, links and folders included.
+    int entries(const std::string &rel) const;
 
     std::string myRoot;
     std::string myOldCwd;
