@@ -108,7 +108,8 @@ public:
     static void init();
 
     // Puzzle.
-    // Disarms the face when the word is an anagram of its word and a word of the list.
+    // Disarms the face when the word, in any case, is an anagram of its word and a word of
+    // the list.
     bool attemptSolution(int face, const char *word);
     void discoverLetter(int face, char letter);
     // The stairs: counts the visit of the depth, may ask the level question, then

@@ -6,17 +6,24 @@
 #include "sim/mob.h"
 #include "world/room.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
+// The word list is in lower case; an answer typed in capitals is the same word.
 bool
 MAP::acceptSolution(int face, const char *word)
 {
     if (face < 0 || face >= NUM_FACES || mySolved[face])
         return false;
-    if (!WORDLIST::scrambleMatch(word, myWords[face]) || !glbWordList->validWord(word))
+    std::string lower(word);
+    for (char &c : lower)
+        c = char(tolower(static_cast<unsigned char>(c)));
+    if (!WORDLIST::scrambleMatch(lower.c_str(), myWords[face]) ||
+        !glbWordList->validWord(lower.c_str()))
         return false;
     mySolved[face] = true;
-    memcpy(myKnownLetters[face], word, WORD_LEN + 1);
+    memcpy(myKnownLetters[face], lower.c_str(), WORD_LEN + 1);
     return true;
 }
 

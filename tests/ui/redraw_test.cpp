@@ -158,4 +158,32 @@ TEST_F(RedrawTest, VictoryNoticeOnlyWhenEveryFaceIsSolved)
     EXPECT_NE(screen().find("Press [V] to finish."), std::string::npos);
 }
 
+// The map view spans all 80 columns of rows 0-19, and what comes after it paints over it only
+// where it paints: the coin stack gives the leftmost 20 columns their backgrounds and keeps the
+// map's characters, and the status panel (no padding) writes only its own text.
+TEST_F(RedrawTest, TheMapSpansTheWholeWidthUnderTheCoinStackAndThePanel)
+{
+    FIREFLY coins(0, 20, 25, FIRECURVE_COIN, false, false);
+    glbCoinStack = &coins;
+    myLevel = fix_emptyLevel();
+    std::vector<std::string> rows(21, std::string(99, '.'));
+    rows[10][49] = '@';
+    fix_room(myLevel, rows);
+    myLevel->myAvatar->myHP = 40;
+    myLevel->rebuildFOV();
+    publish(myLevel);
+    redrawWorldNoFlush();
+    for (int x : {0, 17, 18, 19})
+        EXPECT_EQ(myScreen.getChar(x, 10), '.') << x;
+    EXPECT_EQ(myScreen.getChar(40, 10), '@');
+    // "Depth: 1" on row 1 from column 65, the map's floor right after it and at the edge.
+    EXPECT_EQ(myScreen.getChar(65, 1), 'D');
+    EXPECT_EQ(myScreen.getChar(72, 1), '1');
+    EXPECT_EQ(myScreen.getChar(73, 1), '.');
+    EXPECT_EQ(myScreen.getChar(79, 10), '.');
+    // The message log's rows are below the view.
+    EXPECT_EQ(myScreen.getChar(40, 20), ' ');
+    glbCoinStack = nullptr;
+}
+
 } // namespace

@@ -118,7 +118,8 @@ TEST_F(MapTest, FindersSeeItemsAndTiles)
     EXPECT_TRUE(near.defn()->ispassable);
 }
 
-// attemptSolution's checks, in order: face range, solved, anagram, word list.
+// attemptSolution's checks, in order: face range, solved, anagram, word list. The answer's
+// case does not matter; the known letters keep it in lower case.
 struct SOLUTIONCASE
 {
     const char *what;
@@ -126,6 +127,7 @@ struct SOLUTIONCASE
     bool solveFirst;
     const char *word; // null: the face's own word
     bool accepted;
+    const char *known = nullptr; // the known letters when accepted; null: the word given
 };
 
 TEST_F(MapTest, SolutionsAreCheckedAsTheRulesSay)
@@ -141,6 +143,10 @@ TEST_F(MapTest, SolutionsAreCheckedAsTheRulesSay)
         {"a face below 0", -1, false, "education", false},
         {"a face above 5", 6, false, "education", false},
         {"a shorter word", 2, false, "educatio", false},
+        {"the face's word in capitals", 2, false, "EDUCATION", true, "education"},
+        {"an anagram in mixed case", 2, false, "CautiOned", true, "cautioned"},
+        {"a wrong word in capitals", 2, false, "ALLIGATOR", false},
+        {"a non-word anagram in capitals", 2, false, "NOITACUDE", false},
     };
     for (const SOLUTIONCASE &tc : cases) {
         SCOPED_TRACE(tc.what);
@@ -150,11 +156,11 @@ TEST_F(MapTest, SolutionsAreCheckedAsTheRulesSay)
             ASSERT_TRUE(myMap->acceptSolution(tc.face, myMap->myWords[tc.face]));
         }
         const char *word = tc.word ? tc.word : myMap->myWords[tc.face];
-        std::string given = word;
+        std::string known = tc.known ? tc.known : word;
         EXPECT_EQ(myMap->acceptSolution(tc.face, word), tc.accepted);
         if (tc.accepted) {
             EXPECT_TRUE(myMap->mySolved[tc.face]);
-            EXPECT_EQ(std::string(myMap->myKnownLetters[tc.face]), given);
+            EXPECT_EQ(std::string(myMap->myKnownLetters[tc.face]), known);
         } else if (tc.face >= 0 && tc.face < 6 && !tc.solveFirst) {
             EXPECT_FALSE(myMap->mySolved[tc.face]);
             EXPECT_EQ(myMap->myKnownLetters[tc.face][0], 0);
