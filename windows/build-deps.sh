@@ -28,7 +28,7 @@ if [ -f "$stamp" ] && cmp -s "$stamp" "$here/vendor.sha256"; then
   exit 0
 fi
 
-echo "build-deps.sh: building SDL2 and libtcod for Windows in $deps"
+echo "build-deps.sh: building SDL2 and libtcod for Windows in $deps" >&2
 rm -rf "$deps/src" "$deps/build" "$deps/install"
 mkdir -p "$deps/src"
 tar -xJf "$vendor/SDL2-2.26.5.tar.xz" -C "$deps/src"
