@@ -206,12 +206,7 @@ def scenario_easymode(session, args, tree):
     session.keys("space")
     check(wait_turns(session, 100), "in normal mode the avatar must die of 100 turns",
           session.last_screen)
-    session.keys("space")
-    session.wait_for(MENU)
-    session.keys("Down", "Down", "Down", "Down", "Down", "Return")
-    code = session.program.wait(20)
-    session.window = None
-    check(code == 0, f"Quit after death must end with 0, not {code}")
+    game_play.quit_after_death(session)
 
 
 SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items()
