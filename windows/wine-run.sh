@@ -26,6 +26,13 @@ if [ -z "${ORB_WINEPREFIX:-}" ]; then
   ORB_WINEPREFIX=$dir/wineprefix
 fi
 
+# Wine ends at once with status 0 when given a program of this machine: refuse that, so that
+# a wrong command never passes as a test.
+if ! $prepare && [ "$(head -c 2 "$program" 2>/dev/null)" != MZ ]; then
+  echo "wine-run.sh: $program is not a Windows program" >&2
+  exit 126
+fi
+
 wine=$(command -v wine64 || true)
 [ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
 if [ -z "$wine" ]; then

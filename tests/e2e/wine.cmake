@@ -14,6 +14,12 @@ add_custom_command(OUTPUT ${wmclose}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/wm_close.cpp VERBATIM)
 add_custom_target(e2e_wmclose_host ALL DEPENDS ${wmclose})
 
+# The emulator refuses a program of this machine instead of passing it.
+add_test(NAME wine_run.refuses_host_programs
+  COMMAND bash ${CMAKE_SOURCE_DIR}/windows/wine-run.sh ${Python3_EXECUTABLE} -c "")
+set_tests_properties(wine_run.refuses_host_programs PROPERTIES LABELS platform WILL_FAIL TRUE
+                     TIMEOUT 60)
+
 foreach(scenario play close twocopies setaside easymode)
   # The interpreter by its path: a target would run under the cross build's emulator, Wine.
   add_test(NAME e2e.wine_${scenario}
