@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: the unit and end-to-end tests, then the
 # unit tests again under ASan+UBSan and under TSan, a bounded run of the fuzzers of every
-# reader, then the Windows build of the libtcod-free modules with their unit tests under Wine.
+# reader, then the Windows stage: SDL2 and libtcod built from ../shared/vendor (once), the
+# Windows game and the unit tests built in Release and Debug, the unit tests and the game's
+# scenarios run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -37,4 +39,13 @@ for preset in default asan tsan; do
   run_preset "$preset"
 done
 tools/fuzz.sh 30
+
+# The Windows stage, with its figures on lines of their own at the end.
+began=$SECONDS
 run_preset windows
+run_preset windows-debug
+count() { ctest --preset "$1" -N "${@:2}" | sed -n 's/^Total Tests: //p'; }
+echo "windows: $(count windows -LE windows-e2e) unit tests under Wine (Release)"
+echo "windows: $(count windows -L windows-e2e) game scenarios under Wine (Release)," \
+  "$(count windows-debug) with the Debug game"
+echo "windows: the stage took $((SECONDS - began)) s"

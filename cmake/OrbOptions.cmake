@@ -13,8 +13,3 @@ elseif(ORB_SANITIZE STREQUAL "thread")
 elseif(NOT ORB_SANITIZE STREQUAL "")
   message(FATAL_ERROR "ORB_SANITIZE must be address, thread or empty")
 endif()
-
-# Windows programs carry their C++ runtime, so that they start without the mingw-w64 DLLs.
-if(WIN32)
-  add_link_options(-static)
-endif()

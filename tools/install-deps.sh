@@ -11,7 +11,7 @@ play=(
 test=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 xvfb xdotool imagemagick libx11-dev
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
   clang-14 libclang-rt-14-dev
 )
 

@@ -3,10 +3,19 @@
 # The Wine prefix is ORB_WINEPREFIX, or "wineprefix" in the current folder's build tree (the
 # folder holding CMakeCache.txt at or above the program). Its first use creates it without
 # any dialog: no display, and the Mono and Gecko installers are switched off.
+#   wine-run.sh --prepare   only makes sure that ORB_WINEPREFIX exists, ends the Wine session
+#                           running in it (its desktop process keeps the display it started
+#                           on, and windows cannot be made on another), and prints the path of
+#                           Wine's program loader (for tests that run programs themselves)
 set -uo pipefail
 
 program=$1
 shift
+prepare=false
+if [ "$program" = --prepare ]; then
+  prepare=true
+  [ -n "${ORB_WINEPREFIX:-}" ] || { echo "wine-run.sh: --prepare needs ORB_WINEPREFIX" >&2; exit 2; }
+fi
 
 if [ -z "${ORB_WINEPREFIX:-}" ]; then
   dir=$(cd "$(dirname "$program")" && pwd)
@@ -15,6 +24,13 @@ if [ -z "${ORB_WINEPREFIX:-}" ]; then
   done
   [ "$dir" = / ] && dir=$(cd "$(dirname "$program")" && pwd)
   ORB_WINEPREFIX=$dir/wineprefix
+fi
+
+# Wine ends at once with status 0 when given a program of this machine: refuse that, so that
+# a wrong command never passes as a test.
+if ! $prepare && [ "$(head -c 2 "$program" 2>/dev/null)" != MZ ]; then
+  echo "wine-run.sh: $program is not a Windows program" >&2
+  exit 126
 fi
 
 wine=$(command -v wine64 || true)
@@ -40,6 +56,14 @@ if [ ! -f "$WINEPREFIX/.orb-ready" ]; then
       touch "$WINEPREFIX/.orb-ready"
     fi
   ) 9>"$WINEPREFIX.lock"
+fi
+if $prepare; then
+  server=$(dirname "$wine")/wineserver64
+  [ -x "$server" ] || server=$(dirname "$wine")/wineserver
+  "$server" -k >/dev/null 2>&1
+  timeout 60 "$server" -w
+  echo "$wine"
+  exit 0
 fi
 
 # Now and then, with many programs starting at once, Wine ends one within milliseconds with

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstddef>
+#include <cstring> // before the members named like C functions: see strcasecmp below
 #include <iosfwd>
 
 // The one white-space test of every text format: space, tab, line feed, vertical tab, form
@@ -74,6 +75,8 @@ public:
     // The n-th character from the end (0 = last); 0 when out of range.
     char lastchar(int n = 0) const;
     int strcmp(const char *text) const;
+    // mingw-w64's string.h may define strcasecmp as a macro (_stricmp, in unoptimised builds);
+    // <cstring> is included above, so that every use of this name sees the same spelling.
     int strcasecmp(const char *text) const;
     bool startsWith(const char *prefix) const;
     bool endsWith(const char *suffix) const;

@@ -209,8 +209,9 @@ CONFIG::save(const char *path) const
             open = s.structure;
         }
         out += std::string("    ") + s.property + " = ";
+        // Appended piece by piece: g++ 12 at -O3 warns falsely on "literal" + std::string&&.
         if (s.type == TCOD_TYPE_STRING)
-            out += "\"" + lcl_escape(myMusicFile.buffer()) + "\"";
+            out.append("\"").append(lcl_escape(myMusicFile.buffer())).append("\"");
         else if (s.type == TCOD_TYPE_INT)
             out += std::to_string(myMusicVolume.load());
         else

@@ -623,6 +623,16 @@ def settle(session, timeout=15):
         time.sleep(0.25)
 
 
+def quit_after_death(session):
+    """From the lose popup to the options menu, and Quit there: the game ends with 0."""
+    session.keys("space")
+    session.wait_for(MENU)
+    session.keys("Down", "Down", "Down", "Down", "Down", "Return")
+    code = session.program.wait(20)
+    session.window = None
+    check(code == 0, f"Quit after death must end with 0, not {code}")
+
+
 def scenario_death(session, args, tree):
     """Waiting until the avatar dies (debug off): the lose popup, then the options menu."""
     # A world whose avatar starts with 120 hit points instead of 1000 dies sooner: one
@@ -646,12 +656,7 @@ def scenario_death(session, args, tree):
         rows = settle(session)
     check("Your legacy:" in text(rows) and "$(GOLD)" not in text(rows),
           "the lose text must name the gold", rows)
-    session.keys("space")
-    session.wait_for(MENU)
-    session.keys("Down", "Down", "Down", "Down", "Down", "Return")
-    code = session.program.wait(20)
-    session.window = None
-    check(code == 0, f"Quit after death must end with 0, not {code}")
+    quit_after_death(session)
     check(not tree.exists("save/Default.sav"), "a dead avatar's game must not be saved")
     check(tree.exists("save/Default.txt"), "the world file is written after a death too")
 

@@ -171,6 +171,8 @@ class SESSION:
         self.artifacts = artifacts
         self.xvfb = self.program = self.window = None
         self.env = dict(os.environ)
+        # What runs the program: nothing, or an emulator such as Wine with its arguments.
+        self.runner = []
         self.last_screen = None
         self.shots = 0
 
@@ -217,7 +219,8 @@ class SESSION:
 
     def launch(self, argv, cwd=None, title="Orbelline", timeout=10):
         """Starts the program and waits until its window exists and has the keyboard focus."""
-        self.program = subprocess.Popen(argv, cwd=cwd, env=self.env, stdout=subprocess.PIPE,
+        self.program = subprocess.Popen(self.runner + list(argv), cwd=cwd, env=self.env,
+                                        stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.find_window(title, timeout)
 
