@@ -18,7 +18,8 @@ bool atomicfile_ensureFolder(const char *path);
 // it is missing. True when it exists afterwards.
 bool atomicfile_ensureFolderOf(const char *path);
 
-// The folder of saved games and world files, "../save", created when missing.
+// The folder of saved games and world files, "../save", created when missing. Start-up
+// refuses to run without it: a failure is a notice (core/notice.h), not a write failure.
 bool atomicfile_ensureSaveFolder();
 
 // Moves a file refused whole out of the way of the next start, to "<path>.bad" (returned in
@@ -31,3 +32,6 @@ std::string atomicfile_takeFailures();
 // Reports a failure of the platform forms on stderr and keeps it for atomicfile_takeFailures.
 // Always false.
 bool atomicfile_fail(const std::string &line);
+// The platform forms: creates the folder when missing; empty when it exists afterwards, else
+// the line that says why not ("cannot create the folder "<path>": <reason>").
+std::string atomicfile_makeFolder(const char *path);
