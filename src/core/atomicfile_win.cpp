@@ -13,8 +13,8 @@
 static bool
 lcl_fail(const char *what, const char *path, DWORD err)
 {
-    return atomicfile_fail(std::string("cannot ") + what + " \"" + path + "\": " +
-                           winerror_text(err));
+    return atomicfile_fail(std::string("cannot ") + what + " \"" + path +
+                           "\": " + winerror_text(err));
 }
 
 // Creates a file that did not exist, named after the target; its name goes to `tmp`.
@@ -87,6 +87,6 @@ atomicfile_makeFolder(const char *path)
     if (err == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return "";
-    return std::string("cannot create the folder \"") + path + "\": " +
-           winerror_text(err == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : err);
+    return std::string("cannot create the folder \"") + path +
+           "\": " + winerror_text(err == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : err);
 }

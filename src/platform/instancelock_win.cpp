@@ -30,9 +30,9 @@ INSTANCELOCK::take(const char *folder)
     // Shared reading and writing, so that the lock, not the sharing mode, decides who runs;
     // deletion is not shared: while the handle is open the file can be neither deleted nor
     // replaced, nor its folder renamed.
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         lcl_fail("open the lock file", path, GetLastError());
         return INSTANCELOCK_FAILED;

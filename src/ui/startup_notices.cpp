@@ -14,8 +14,7 @@
 #include <system_error>
 
 // Where the game finds its own files; the first that is missing names the folder it needs.
-static const char *const OWN_FILES[] = {STARTUP_WORDLIST, STARTUP_FONT, "../rooms",
-                                        "../text.txt"};
+static const char *const OWN_FILES[] = {STARTUP_WORDLIST, STARTUP_FONT, "../rooms", "../text.txt"};
 
 void
 startup_sayWhereToRun()
