@@ -29,7 +29,7 @@ INSTANCELOCK::take(const char *folder)
     const char *path = myPath.c_str();
     // Shared reading and writing, so that the lock, not the sharing mode, decides who runs;
     // deletion is not shared: while the handle is open the file can be neither deleted nor
-    // replaced, nor its folder renamed.
+    // replaced.
     HANDLE file =
         CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -49,6 +49,11 @@ TEST(InstanceLockTest, HoldsWhenTheLockFileIsDeletedOrReplaced)
             tree.write("save/other.lock", "");
             std::filesystem::rename(tree.path("save/other.lock"), lockFile, refused);
         }
+#ifdef _WIN32
+        // The held file can be neither deleted nor replaced.
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(tree.exists("save/orbelline.lock"));
+#endif
         INSTANCELOCK second;
         EXPECT_EQ(second.take("../save"), INSTANCELOCK_HELD);
         EXPECT_FALSE(second.isTaken());
