@@ -13,8 +13,8 @@
 static bool
 lcl_fail(const char *what, const char *path, DWORD err)
 {
-    return atomicfile_fail(std::string("cannot ") + what + " \"" + path +
-                           "\": " + winerror_text(err));
+    return atomicfile_fail(std::string("cannot ") + what + " \"" + path + "\": " +
+                           winerror_text(err));
 }
 
 // Creates a file that did not exist, named after the target; its name goes to `tmp`.

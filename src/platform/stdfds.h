@@ -4,5 +4,5 @@
 // land in them (the game's own files included).
 
 // Opens /dev/null on each of 0, 1 and 2 that is closed; call it before anything is opened.
-// POSIX only: the Windows program has no console and no numbered descriptors of its own.
+// POSIX only.
 void stdfds_fill();
