@@ -10,7 +10,7 @@ play=(
 )
 test=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3 xvfb xdotool imagemagick libx11-dev
+  python3 xvfb xdotool imagemagick libx11-dev xfonts-base
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
   clang-14 libclang-rt-14-dev
 )

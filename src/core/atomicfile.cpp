@@ -3,6 +3,8 @@
 
 #include "core/atomicfile.h"
 
+#include "core/notice.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,9 +46,19 @@ atomicfile_ensureFolderOf(const char *path)
 }
 
 bool
+atomicfile_ensureFolder(const char *path)
+{
+    std::string why = atomicfile_makeFolder(path);
+    return why.empty() || atomicfile_fail(why);
+}
+
+bool
 atomicfile_ensureSaveFolder()
 {
-    return atomicfile_ensureFolder("../save");
+    std::string why = atomicfile_makeFolder("../save");
+    if (!why.empty())
+        notice_say("orbelline: %s", why.c_str());
+    return why.empty();
 }
 
 bool

@@ -30,7 +30,8 @@ bool atomicfile_ensureFolder(const char *path);
 // it is missing. True when it exists afterwards.
 bool atomicfile_ensureFolderOf(const char *path);
 
-// The folder of saved games and world files, "../save", created when missing.
+// The folder of saved games and world files, "../save", created when missing. Start-up
+// refuses to run without it: a failure is a notice (core/notice.h), not a write failure.
 bool atomicfile_ensureSaveFolder();
 
 // Moves a file refused whole out of the way of the next start, to the first free name of
@@ -54,3 +55,6 @@ bool atomicfile_writeTemporary(const char *path, const std::string &contents, st
 // Moves `from` to `to` unless `to` exists, in one step that no other writer can come
 // between; 0, or the errno value of the failure (EEXIST when `to` exists).
 int atomicfile_moveNew(const char *from, const char *to);
+// The platform forms: creates the folder when missing; empty when it exists afterwards, else
+// the line that says why not ("cannot create the folder "<path>": <reason>").
+std::string atomicfile_makeFolder(const char *path);

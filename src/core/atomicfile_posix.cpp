@@ -112,14 +112,26 @@ atomicfile_moveNew(const char *from, const char *to)
     return unlink(from) == 0 ? 0 : errno;
 }
 
-bool
-atomicfile_ensureFolder(const char *path)
+std::string
+atomicfile_makeFolder(const char *path)
 {
     if (mkdir(path, 0777) == 0)
-        return true;
+        return "";
     int err = errno;
     struct stat st;
-    if (err == EEXIST && stat(path, &st) == 0 && S_ISDIR(st.st_mode))
-        return true;
-    return lcl_fail("create the folder", path, err == EEXIST ? ENOTDIR : err);
+    // Something else may have the name: a file, or a link that leads nowhere or in a loop.
+    if (err == EEXIST && stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return "";
+        err = ENOTDIR;
+    } else if (err == EEXIST) {
+        err = errno;
+    }
+    std::string why = std::string("cannot create the folder \"") + path + "\": ";
+    char target[4096];
+    ssize_t length = err == ENOENT ? readlink(path, target, sizeof target - 1) : -1;
+    if (length >= 0)
+        return why + "it is a symbolic link to \"" + std::string(target, size_t(length)) +
+               "\", which does not exist";
+    return why + strerror(err);
 }

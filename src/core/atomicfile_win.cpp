@@ -109,15 +109,16 @@ atomicfile_moveNew(const char *from, const char *to)
     }
 }
 
-bool
-atomicfile_ensureFolder(const char *path)
+std::string
+atomicfile_makeFolder(const char *path)
 {
     if (CreateDirectoryA(path, nullptr))
-        return true;
+        return "";
     DWORD err = GetLastError();
     DWORD attributes = GetFileAttributesA(path);
     if (err == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return true;
-    return lcl_fail("create the folder", path, err == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : err);
+        return "";
+    return std::string("cannot create the folder \"") + path +
+           "\": " + winerror_text(err == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : err);
 }

@@ -1,5 +1,5 @@
-// INSTANCELOCK over LockFileEx: the lock belongs to the file handle, and the system closes
-// that when the process ends.
+// INSTANCELOCK over LockFileEx on the folder's lock file: the lock belongs to the file handle,
+// and the system closes that when the process ends.
 
 #include "platform/instancelock.h"
 
@@ -7,7 +7,6 @@
 #include "core/notice.h"
 #include "platform/winerror.h"
 
-#include <cstdio>
 #include <windows.h>
 
 static void
@@ -23,13 +22,17 @@ INSTANCELOCK::~INSTANCELOCK()
 }
 
 INSTANCELOCK_NAMES
-INSTANCELOCK::take(const char *path)
+INSTANCELOCK::take(const char *folder)
 {
     ORB_ASSERT(!isTaken());
-    // Shared opening: the lock, not the sharing mode, decides who runs.
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    myPath = std::string(folder) + "/orbelline.lock";
+    const char *path = myPath.c_str();
+    // Shared reading and writing, so that the lock, not the sharing mode, decides who runs;
+    // deletion is not shared: while the handle is open the file can be neither deleted nor
+    // replaced.
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         lcl_fail("open the lock file", path, GetLastError());
         return INSTANCELOCK_FAILED;

@@ -66,18 +66,24 @@ gamefiles_loadWordList(const char *path)
 }
 
 bool
+gamefiles_loadGameData()
+{
+    if (!MAP::init())
+        return false;
+    text_init();
+    return true;
+}
+
+bool
 gamefiles_loadWorld(const char *worldPath)
 {
     BUF error = unreadableSavedGame();
     if (!error.isstring())
         error = GAMEDEF::load(worldPath);
-    if (error.isstring()) {
-        notice_say("orbelline: %s; not starting, so that nothing writes over it", error.buffer());
-        return false;
-    }
-    MAP::init();
-    text_init();
-    return true;
+    if (!error.isstring())
+        return true;
+    notice_say("orbelline: %s; not starting, so that nothing writes over it", error.buffer());
+    return false;
 }
 
 bool

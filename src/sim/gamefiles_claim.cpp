@@ -8,10 +8,9 @@
 #include "defs/worldname.h"
 #include "platform/instancelock.h"
 
-#include <cstdio>
-
 namespace {
-const char *const LOCK_FILE = "../save/orbelline.lock";
+// The folder of the player's files; the lock is on the folder itself (platform/instancelock.h).
+const char *const SAVE_FOLDER = "../save";
 } // namespace
 
 bool
@@ -21,13 +20,13 @@ gamefiles_claim(const char *configPath)
     static INSTANCELOCK theLock;
     if (!atomicfile_ensureSaveFolder())
         return false;
-    switch (theLock.take(LOCK_FILE)) {
+    switch (theLock.take(SAVE_FOLDER)) {
     case INSTANCELOCK_TAKEN:
         break;
     case INSTANCELOCK_HELD:
         notice_say("Orbelline is already running on these files (\"%s\" is locked); "
                    "only one copy may run at a time.",
-                   LOCK_FILE);
+                   theLock.myPath.c_str());
         return false;
     case INSTANCELOCK_FAILED:
         return false;

@@ -1,6 +1,7 @@
 // The program's entry: start-up, the first options menu and welcome, the UI loop, shut-down.
 // It takes no arguments; the Windows build enters through WinMain.
 
+#include "platform/stdfds.h"
 #include "ui/keys.h"
 #include "ui/menus.h"
 #include "ui/startup.h"
@@ -15,6 +16,7 @@
 static UI_RESULT
 play()
 {
+    startup_showNotices();
     if (optionsMenu())
         return UI_QUIT_SAVE;
     if (reloadLevel(true, true, glbReloadedLevel))
@@ -45,13 +47,19 @@ static int
 orb_main()
 {
 #ifndef _WIN32
+    // Before anything is opened: the game's files must not take the numbers of stderr & co.
+    stdfds_fill();
     // A write beyond a file-size limit then fails with an error the savers report, instead of
-    // killing the program halfway through its shut-down.
+    // killing the program halfway through its shut-down; a write to a pipe whose reader has
+    // gone (stderr, when the launcher has ended) fails and is ignored.
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
     catchHangUp();
 #endif
-    if (!startup_run())
+    if (!startup_run()) {
+        startup_showRefusal();
         return 1;
+    }
     UI_RESULT result = play();
     return shutdownEverything(result == UI_QUIT_SAVE) ? 0 : 1;
 }

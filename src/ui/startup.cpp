@@ -178,20 +178,35 @@ startup_buildScreens()
     setupChooser(glbLevelBuildStatus, ATTR_HILITE, ATTR_HILITE);
 }
 
+// The game's own files, which a start reads before it creates anything. Most often a start
+// from the wrong folder finds none of them: the message then says where the game must run.
+static bool
+startup_loadOwnFiles()
+{
+    bool ok = gamefiles_loadWordList(STARTUP_WORDLIST) && startup_checkFont(STARTUP_FONT) &&
+              gamefiles_loadGameData();
+    if (!ok)
+        startup_sayWhereToRun();
+    return ok;
+}
+
 bool
 startup_run()
 {
-    if (!gamefiles_claim(STARTUP_CONFIG))
-        return false;
     TCOD_sys_set_fps(60);
-    glbConfig = new CONFIG();
-    glbConfig->load(STARTUP_CONFIG);
-    if (!gamefiles_loadWordList(STARTUP_WORDLIST) || !startup_checkFont(STARTUP_FONT))
+    // Nothing is created before the game knows that it can run: its own files and the display
+    // come first, then the claim on the player's files, then those files.
+    if (!startup_loadOwnFiles())
         return false;
     TCODConsole::setCustomFont(STARTUP_FONT,
                                TCOD_FONT_LAYOUT_ASCII_INCOL | TCOD_FONT_TYPE_GREYSCALE, 0, 0);
-    if (!startup_openConsole(glbConfig->myFullScreen.load()))
+    if (!startup_openConsole(false) || !gamefiles_claim(STARTUP_CONFIG))
         return false;
+    glbConfig = new CONFIG();
+    glbConfig->load(STARTUP_CONFIG);
+    // The window opened before the settings could say how.
+    if (glbConfig->myFullScreen.load())
+        TCODConsole::setFullscreen(true);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     rand_setseed(long(time(nullptr)));
     if (!gamefiles_loadWorld(startup_worldFile()))

@@ -7,6 +7,8 @@
 
 #include "defs/worldname.h"
 
+#include <string>
+
 // Depth of a new game.
 extern int glbLevel;
 // Whether the first level came from the saved game.
@@ -27,9 +29,23 @@ bool startup_openConsole(bool fullScreen);
 bool startup_showsNothing(const char *driver, const char *askedDriver);
 // The screen objects: map view, message log, popup, panels and the two choosers.
 void startup_buildScreens();
-// The whole start-up up to the first level (the first options menu excepted); false, after
-// a message on stderr, when the program cannot run.
+// The whole start-up up to the first level (the first options menu excepted): the game's own
+// files and the display, then the player's files. False, after a message (notice_say), when
+// the program cannot run; nothing is created before the display is open.
 bool startup_run();
+// After a failed check of the game's own files: when one of them does not exist (most often
+// the game was started from another folder), a message that says where the game must run.
+void startup_sayWhereToRun();
+// Each notice kept since the start (a file set aside, repaired or fallen back) in a popup of
+// its own, oldest first; start-up shows them before the first options menu.
+void startup_showNotices();
+// Title of the message box of a refused start.
+constexpr const char *STARTUP_REFUSED_TITLE = "Orbelline cannot start";
+// The kept notices, one a line, as stderr had them; they are then forgotten.
+std::string startup_refusalText();
+// A refused start: closes the console and shows startup_refusalText in a message box, which
+// waits for the player; nothing shows without a display.
+void startup_showRefusal();
 // Writes what shut-down keeps, in order: settings, world definitions, saved game (when
 // asked and the avatar lives); stops the threads and closes the console. When a write fails,
 // the failures are shown in the window and the player may have the writes tried again. True

@@ -104,8 +104,9 @@ public:
     void rebuild(int depth, MOB *avatar, DISPLAY *display, bool deeper);
     void deleteContents();
 
-    // Builds the template catalogue; once, at start-up, before any level exists.
-    static void init();
+    // Builds the template catalogue; once, at start-up, before any level exists. False, after
+    // a message, when there is no usable template: the program cannot run.
+    static bool init();
 
     // Puzzle.
     // Disarms the face when the word, in any case, is an anagram of its word and a word of

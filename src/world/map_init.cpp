@@ -6,18 +6,14 @@
 #include "core/speed.h"
 #include "world/fragment.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 PTRLIST<FRAGMENT *> MAP::theFragRooms[NUM_ROOMTYPES];
 
-void
+bool
 MAP::init()
 {
     spd_init();
     BUF error = frag_buildCatalogue(theFragRooms, "../rooms");
-    if (error.isstring()) {
+    if (error.isstring())
         notice_say("%s", error.buffer());
-        exit(-1);
-    }
+    return !error.isstring();
 }

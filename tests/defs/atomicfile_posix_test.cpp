@@ -1,4 +1,5 @@
 #include "core/atomicfile.h"
+#include "core/notice.h"
 #include "defs/gamedef.h"
 
 #include "support/tmptree.h"
@@ -113,6 +114,30 @@ TEST(AtomicfileTest, MissingFolderIsAFailure)
     EXPECT_FALSE(atomicfile_write("../nowhere/a.txt", "x"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("../nowhere/a.txt"), std::string::npos);
     EXPECT_FALSE(tree.exists("nowhere"));
+}
+
+// A save folder that is a link leading nowhere or in a loop is named with its real cause, as
+// a notice: start-up refuses on it.
+TEST(AtomicfileTest, SaveFolderLinkIsRefusedWithItsCause)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"gone", "orbelline: cannot create the folder \"../save\": it is a symbolic link to "
+                 "\"gone\", which does not exist\n"},
+        {"save", "orbelline: cannot create the folder \"../save\": Too many levels of symbolic "
+                 "links\n"},
+    };
+    for (const auto &[target, message] : cases) {
+        SCOPED_TRACE(target);
+        TMPTREE tree;
+        ASSERT_EQ(symlink(target, tree.path("save").c_str()), 0);
+        notice_take();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(atomicfile_ensureSaveFolder());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+        EXPECT_EQ(notice_take().size(), 1u);
+        EXPECT_FALSE(tree.exists("gone"));
+        EXPECT_EQ(atomicfile_takeFailures(), "");
+    }
 }
 
 TEST(AtomicfileTest, EnsureFolder)

@@ -26,6 +26,8 @@ MENU = "Toggle Color Blind"
 LOCK = "orbelline.lock"
 WELCOME = "Welcome to Orbelline!"
 BACK = "Welcome back!"
+# The message box of a refused start.
+REFUSED = "Orbelline cannot start"
 
 
 class TREE:
@@ -60,9 +62,40 @@ def text(rows):
     return "\n".join(rows)
 
 
+def squeeze(words):
+    return "".join(words.split())
+
+
+def pass_notices(session, timeout=30):
+    """Waits for the options menu. Every line that the game printed on stderr before it must
+    have shown in the window first, each in a popup that a key closes; returns the lines."""
+    shown, pending = [], []
+    deadline = time.monotonic() + timeout
+    while True:
+        rows = session.screen()
+        pending += [line for line in session.new_stderr().splitlines() if line.strip()]
+        if MENU in text(rows):
+            break
+        popup = squeeze("".join(r[10:62] for r in rows))
+        if pending and squeeze(pending[0])[:40] in popup:
+            shown.append(pending.pop(0))
+            session.keys("space")
+            session.wait_for(lambda r: squeeze("".join(x[10:62] for x in r)) != popup
+                             or MENU in text(r))
+            continue
+        check(time.monotonic() < deadline and session.program.poll() is None,
+              f"no options menu; notices not shown: {pending}", rows)
+        time.sleep(0.1)
+    pending += [line for line in session.new_stderr().splitlines() if line.strip()]
+    check(not pending, f"notices never shown in the window: {pending}", rows)
+    return shown
+
+
 def start_game(session, args, tree, welcome=WELCOME):
-    """Launches the game and plays through the options menu and the welcome popup."""
+    """Launches the game and plays through the notices, the options menu and the welcome
+    popup."""
     session.launch([args.program], cwd=tree.run)
+    pass_notices(session)
     rows = session.wait_for(MENU)
     check("Play" in text(rows) and "Instructions" in text(rows), "options menu rows", rows)
     session.keys("Return")
@@ -76,10 +109,34 @@ def quit_game(session, expect_code=0):
     session.keys("shift+q")
     code = session.program.wait(20)
     session.window = None
-    err = session.program.stderr.read()
+    err = session.stderr_all()
     check(code == expect_code, f"'Q' must end the program with {expect_code}, not {code}: "
           + err)
     return err
+
+
+def run_refused(session, args, cwd, env=None, box=True):
+    """Runs a start that must be refused. With a display its message box must show (the
+    test closes it); returns the exit status and what the program wrote on stderr."""
+    proc = subprocess.Popen([args.program], cwd=cwd, env=env or session.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        if box:
+            try:
+                window = session.find_named(REFUSED, proc, timeout=15)
+            except orbe2e.E2EFAILURE:
+                check(False, "no message box for the refused start: "
+                      + (proc.stderr.read() if proc.poll() is not None else "still running"))
+            session.run([session.wmclose, window])
+        err = proc.communicate(timeout=20)[1]
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    # The box took the keyboard; without a window manager nothing gives it back.
+    if session.window and session.program and session.program.poll() is None:
+        session.run(["xdotool", "windowfocus", "--sync", session.window])
+    return proc.returncode, err
 
 
 def map_rows(rows):
@@ -119,7 +176,7 @@ def scenario_reload(session, args, tree):
     quit_game(session)
     check(tree.exists("save/Default.sav"), "no saved game after 'Q'")
     session.launch([args.program], cwd=tree.run)
-    session.wait_for(MENU)
+    pass_notices(session)
     check(not tree.exists("save/Default.sav"), "the saved game must be deleted once loaded")
     session.keys("Return")
     session.wait_for(BACK)
@@ -144,7 +201,7 @@ def easy_mode_and_quit(session, rows_down):
 def scenario_options(session, args, tree):
     """The options menu: instructions, a toggle, and Quit saving the settings."""
     session.launch([args.program], cwd=tree.run)
-    session.wait_for(MENU)
+    pass_notices(session)
     session.keys("Up", "Return")
     session.wait_for("Keys (capital letters matter):")
     session.keys("space")
@@ -190,7 +247,7 @@ def scenario_shutdownkill(session, args, tree):
         session.program.send_signal(signal.SIGKILL)
         session.program.wait(10)
         session.window = None
-        err = session.program.stderr.read()
+        err = session.stderr_all()
         check("damaged" not in err, f"round {round_}: a damaged file at start-up:\n{err}")
         for rel in ("save/Default.txt", "orbelline.cfg"):
             check(tree.exists(rel), f"round {round_}: {rel} is gone after kill -9")
@@ -215,8 +272,9 @@ def launch_limited(session, args, tree, limit):
     session.program = subprocess.Popen([args.program], cwd=tree.run, env=session.env,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                        text=True, preexec_fn=small_files)
+    session.stderr_seen = ""
     session.find_window()
-    session.wait_for(MENU)
+    pass_notices(session)
 
 
 def await_failed_save(session):
@@ -232,7 +290,7 @@ def await_failed_save(session):
 def await_end(session, expect_code):
     code = session.program.wait(20)
     session.window = None
-    err = session.program.stderr.read()
+    err = session.stderr_all()
     check(code == expect_code, f"the game must end with {expect_code}, not {code}:\n{err}")
     return err
 
@@ -287,21 +345,121 @@ def scenario_filelimit(session, args, tree):
 
 
 def scenario_twocopies(session, args, tree):
-    """A second copy on the same files says that the game runs and ends with 1 before it reads
-    anything; the first plays on and saves, and once it has ended the game starts again."""
+    """A second copy on the same files says that the game runs, in a message box too, ends
+    with 1 and writes nothing; the first plays on and saves, and once it has ended the game
+    starts again."""
     start_game(session, args, tree)
-    # A second run folder without the font: a copy that read anything would complain of it.
-    os.makedirs(tree.path("run2"))
-    second = subprocess.run([args.program], cwd=tree.path("run2"), env=session.env,
-                            capture_output=True, text=True, timeout=20)
-    check(second.returncode == 1, f"the second copy must end with 1, not {second.returncode}")
-    check("already running" in second.stderr and "terminal.png" not in second.stderr,
-          "the second copy must say that the game runs, and nothing else:\n" + second.stderr)
+    code, err = run_refused(session, args, tree.run)
+    check(code == 1, f"the second copy must end with 1, not {code}")
+    lines = err.strip().splitlines()
+    check(len(lines) == 1 and "already running" in lines[0],
+          "the second copy must say that the game runs, and nothing else:\n" + err)
     check(not tree.exists("orbelline.cfg"), "the second copy must write nothing")
     session.keys("h", "l")
     quit_game(session)
     check(tree.exists("save/Default.sav"), "the first copy must save its game")
     start_game(session, args, tree, BACK)
+    quit_game(session)
+
+
+def scenario_lockfile(session, args, tree):
+    """The one-copy lock holds while a copy runs, whatever is done to a lock file in the save
+    folder: deleted, or replaced by another file, a second copy is still refused."""
+    start_game(session, args, tree)
+    lock = tree.path("save", LOCK)
+    for replaced in (False, True):
+        if os.path.lexists(lock):
+            os.remove(lock)
+        if replaced:
+            with open(tree.path("save", "other"), "w") as f:
+                f.write("another file\n")
+            os.replace(tree.path("save", "other"), lock)
+        code, err = run_refused(session, args, tree.run)
+        how = "replaced" if replaced else "deleted"
+        check(code == 1 and "already running" in err,
+              f"lock file {how}: the second copy must be refused, not {code}:\n{err}")
+    session.keys("h", "l")
+    quit_game(session)
+    check(tree.exists("save/Default.sav"), "the first copy must save its game")
+
+
+def damage_saved_game(tree):
+    """A saved game that fails its checks: start-up sets it aside and says so."""
+    with open(tree.path("save", "Default.sav"), "wb") as f:
+        f.write(b"\x07" * 64)
+
+
+def play_after_notice(session, tree, mark):
+    """With stderr out of reach: the notice that names `mark` shows first, then the game
+    plays and 'Q' saves it with 0."""
+    session.find_window()
+    session.wait_for(mark)
+    session.keys("space")
+    session.wait_for(MENU)
+    session.keys("Return")
+    session.wait_for(WELCOME)
+    session.keys("space")
+    session.wait_for(lambda r: "Depth:" in text(r) and WELCOME not in text(r))
+    session.keys("h", "l", "shift+q")
+    code = session.program.wait(20)
+    session.window = None
+    check(code == 0, f"'Q' must end the game with 0, not {code}")
+    for rel in ("save/Default.sav", "save/Default.txt", "orbelline.cfg", "save/Default.sav.bad"):
+        check(tree.exists(rel), f"{rel} must be written")
+
+
+def scenario_brokenstderr(session, args, tree):
+    """Stderr a pipe whose reader has gone (a launcher that ended): the notices and every
+    other message fail and are ignored, and the game starts, plays and saves."""
+    start_game(session, args, tree)
+    quit_game(session)
+    damage_saved_game(tree)
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    session.program = subprocess.Popen([args.program], cwd=tree.run, env=session.env,
+                                       stdout=write_end, stderr=write_end)
+    os.close(write_end)
+    play_after_notice(session, tree, "Default.sav")
+
+
+def scenario_closedfds(session, args, tree):
+    """Started with 0, 1 and 2 closed, the game's own files do not take those numbers: what
+    it says on stderr lands in none of them, and the saved game loads again."""
+    start_game(session, args, tree)
+    quit_game(session)
+    damage_saved_game(tree)
+
+    def close_standard():
+        for fd in (0, 1, 2):
+            os.close(fd)
+
+    session.program = subprocess.Popen([args.program], cwd=tree.run, env=session.env,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, preexec_fn=close_standard)
+    play_after_notice(session, tree, "Default.sav")
+    # The notice names the saved game by its path in quotes, as no file of the game does.
+    for rel, contents in tree_files(tree).items():
+        check(contents is None or b'"../save/Default.sav"' not in contents,
+              f"{rel} holds what stderr says")
+    start_game(session, args, tree, BACK)
+    quit_game(session)
+
+
+def scenario_notices(session, args, tree):
+    """Every notice about the player's files shows in the window before the options menu and
+    the welcome: a damaged saved game set aside (a new game starts), a world file set aside,
+    settings that fell back."""
+    damage_saved_game(tree)
+    os.symlink("/dev/zero", tree.path("save", "Default.txt"))
+    with open(tree.path("orbelline.cfg"), "w") as f:
+        f.write("}}} these are no settings {{{\n")
+    session.launch([args.program], cwd=tree.run)
+    shown = pass_notices(session)
+    for name in ("Default.sav", "Default.txt", "orbelline.cfg"):
+        check(any(name in line for line in shown), f"no notice about {name} shown: {shown}")
+    session.keys("Return")
+    session.wait_for(WELCOME)
+    session.keys("space")
     quit_game(session)
 
 
@@ -313,8 +471,7 @@ def scenario_hangup(session, args, tree):
     session.program.send_signal(signal.SIGHUP)
     code = session.program.wait(20)
     session.window = None
-    check(code == 0, f"SIGHUP must end the game with 0, not {code}: "
-          + session.program.stderr.read())
+    check(code == 0, f"SIGHUP must end the game with 0, not {code}: " + session.stderr_all())
     for rel in ("save/Default.sav", "save/Default.txt", "orbelline.cfg"):
         check(tree.exists(rel), f"SIGHUP must write {rel}")
     start_game(session, args, tree, BACK)
@@ -334,11 +491,10 @@ def write_png(path, width, height):
 
 
 def scenario_startchecks(session, args, tree):
-    """Start-up ends with a clear message without a font, a word list or a display."""
+    """Start-up ends with a clear message without a font, a word list or a display, in a
+    message box too when there is a display."""
     def run(cwd, env):
-        result = subprocess.run([args.program], cwd=cwd, env=env, capture_output=True,
-                                text=True, timeout=20)
-        return result.returncode, result.stderr
+        return run_refused(session, args, cwd, env, box="DISPLAY" in env)
 
     os.remove(os.path.join(tree.run, "terminal.png"))
     code, err = run(tree.run, session.env)
@@ -383,9 +539,11 @@ def scenario_startchecks(session, args, tree):
 
 def scenario_nodisplay(session, args, tree):
     """Without a display and with no video driver asked for, start-up ends at once with the
-    window message instead of running unseen, and writes nothing."""
+    window message instead of running unseen, and creates nothing (not even the save
+    folder)."""
     env = {k: v for k, v in session.env.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    os.rmdir(tree.path("save"))
     before = tree_files(tree)
     try:
         result = subprocess.run([args.program], cwd=tree.run, env=env, capture_output=True,
@@ -396,25 +554,65 @@ def scenario_nodisplay(session, args, tree):
           + result.stderr)
     check("Cannot open the game's window:" in result.stderr,
           f"no display: the message is missing: {result.stderr!r}")
-    check(tree_files(tree) == before, "no display: files were written or changed")
+    check(tree_files(tree) == before, "no display: files were created or changed: "
+          f"{sorted(set(tree_files(tree)) ^ set(before))}")
 
 
-def tree_files(tree):
-    """Every file of the tree with its contents, but the lock that start-up takes first."""
+def tree_files(tree, root=None):
+    """Every entry under the root (the tree's by default): a file with its contents, a folder
+    or a link as None."""
+    root = root or tree.root
     files = {}
-    for folder, _, names in os.walk(tree.root):
-        for name in names:
-            if name == LOCK:
-                continue
+    for folder, dirs, names in os.walk(root):
+        for name in dirs + names:
             path = os.path.join(folder, name)
-            with open(path, "rb") as f:
-                files[os.path.relpath(path, tree.root)] = f.read()
+            contents = None
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    contents = f.read()
+            files[os.path.relpath(path, root)] = contents
     return files
+
+
+def scenario_wrongfolder(session, args, tree):
+    """Started from the wrong folder, the game creates nothing, in its tree or outside it,
+    and its message says where it must run from."""
+    outside = tempfile.mkdtemp(prefix="orbe2e-outside-")
+    try:
+        os.makedirs(os.path.join(outside, "inner"))
+        for cwd in (os.path.join(outside, "inner"), tree.path("rooms")):
+            before, around = tree_files(tree), tree_files(tree, outside)
+            code, err = run_refused(session, args, cwd)
+            check(code == 1, f"{cwd}: the start must end with 1, not {code}:\n{err}")
+            check("one level below" in err and "build/" in err,
+                  f"{cwd}: the message must say where the game runs:\n{err}")
+            check(tree_files(tree) == before and tree_files(tree, outside) == around,
+                  f"{cwd}: files were created")
+    finally:
+        shutil.rmtree(outside, ignore_errors=True)
+
+
+def scenario_savelink(session, args, tree):
+    """A save folder that is a link to nothing or a loop of links refuses the start with its
+    real cause, in a message box too, and nothing is created."""
+    os.rmdir(tree.path("save"))
+    cases = [("gone", 'cannot create the folder "../save": it is a symbolic link to "gone", '
+                      'which does not exist'),
+             ("save", 'cannot create the folder "../save": Too many levels of symbolic links')]
+    for target, reason in cases:
+        os.symlink(target, tree.path("save"))
+        before = tree_files(tree)
+        code, err = run_refused(session, args, tree.run)
+        check(code == 1 and reason in err and "Not a directory" not in err,
+              f"save -> {target}: exit {code}, the real cause must be named:\n{err}")
+        check(tree_files(tree) == before, f"save -> {target}: files were created")
+        os.remove(tree.path("save"))
 
 
 def scenario_unreadable(session, args, tree):
     """A world file or saved game that exists but cannot be read stops the start, naming the
-    reason, and nothing is written; only a missing one means a fresh start."""
+    reason on stderr and in a message box, and nothing is written; only a missing one means a
+    fresh start."""
     cases = [
         ("save/Default.txt", os.makedirs,
          'the world file "../save/Default.txt" is a folder'),
@@ -425,11 +623,10 @@ def scenario_unreadable(session, args, tree):
     ]
     for rel, make, reason in cases:
         make(tree.path(rel))
-        result = subprocess.run([args.program], cwd=tree.run, env=session.env,
-                                capture_output=True, text=True, timeout=20)
-        check(result.returncode == 1, f"{rel}: the start must end with 1, not {result.returncode}")
-        check(reason + "; not starting, so that nothing writes over it" in result.stderr,
-              f"{rel}: the reason must be named:\n{result.stderr}")
+        code, err = run_refused(session, args, tree.run)
+        check(code == 1, f"{rel}: the start must end with 1, not {code}")
+        check(reason + "; not starting, so that nothing writes over it" in err,
+              f"{rel}: the reason must be named:\n{err}")
         check(os.path.lexists(tree.path(rel)), f"{rel} must be left where it is")
         written = [n for n in os.listdir(tree.path("save"))
                    if n not in (os.path.basename(rel), LOCK)]
@@ -735,13 +932,15 @@ def scenario_perf(session, args, tree):
     """Start-up to the first drawn menu, and resident memory while playing (printed)."""
     began = time.monotonic()
     session.launch([args.program], cwd=tree.run)
-    # The menu was drawn before the screenshot that shows it was taken: an upper bound.
+    # The first frame (a notice or the menu over the map) was drawn before the screenshot
+    # that shows it was taken: an upper bound.
     while True:
         taken = time.monotonic()
-        if MENU in text(session.screen()):
+        if any(row.strip() for row in session.screen()):
             break
-        check(taken - began < 20, "no options menu", session.last_screen)
+        check(taken - began < 20, "nothing drawn", session.last_screen)
     first_frame_ms = (taken - began) * 1000
+    pass_notices(session)
     session.keys("Return")
     session.wait_for(WELCOME)
     session.keys("space")

@@ -14,6 +14,7 @@ Only the Python standard library is used. Typical use:
 
 import argparse
 import os
+import re
 import select
 import signal
 import struct
@@ -175,6 +176,7 @@ class SESSION:
         self.runner = []
         self.last_screen = None
         self.shots = 0
+        self.stderr_seen = ""
 
     def __enter__(self):
         self.start_display()
@@ -222,7 +224,46 @@ class SESSION:
         self.program = subprocess.Popen(self.runner + list(argv), cwd=cwd, env=self.env,
                                         stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
+        self.stderr_seen = ""
         self.find_window(title, timeout)
+
+    def new_stderr(self):
+        """What the running program wrote on stderr since the last call, without waiting; it
+        is kept for stderr_all."""
+        fd = self.program.stderr.fileno()
+        os.set_blocking(fd, False)
+        chunks = []
+        try:
+            while chunk := os.read(fd, 65536):
+                chunks.append(chunk)
+        except BlockingIOError:
+            pass
+        finally:
+            os.set_blocking(fd, True)
+        new = b"".join(chunks).decode(errors="replace")
+        self.stderr_seen += new
+        return new
+
+    def stderr_all(self):
+        """Everything the program wrote on stderr, once it has ended."""
+        return self.stderr_seen + self.program.stderr.read()
+
+    def find_named(self, title, program, timeout=10):
+        """Waits for a mapped window of the title while the program runs; its id. By
+        xwininfo, which reads a UTF-8 title too (SDL's message box has one; xdotool misses
+        it)."""
+        deadline = time.monotonic() + timeout
+        pattern = re.compile(r'^\s*(0x[0-9a-f]+) "' + re.escape(title) + '":', re.M)
+        while True:
+            tree = self.run(["xwininfo", "-root", "-tree"], timeout=timeout)
+            for window in pattern.findall(tree):
+                state = subprocess.run(["xwininfo", "-id", window], env=self.env,
+                                       capture_output=True, text=True, timeout=timeout)
+                if "IsViewable" in state.stdout:
+                    return window
+            if time.monotonic() > deadline or program.poll() is not None:
+                raise E2EFAILURE(f"no window titled {title!r}")
+            time.sleep(0.05)
 
     def find_window(self, title="Orbelline", timeout=10):
         """Waits for the running program's window and focuses it. The game first makes a

@@ -1,5 +1,6 @@
 // The one-copy lock between processes: another process is refused while a holder lives, and
-// the system releases the lock when the holder is killed.
+// the system releases the lock when the holder is killed; the lock is on the folder itself,
+// whatever path leads to it.
 
 #include "platform/instancelock.h"
 
@@ -9,12 +10,13 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-const char *const LOCK_PATH = "../save/orbelline.lock";
+const char *const LOCK_PATH = "../save";
 
 // A child that takes the lock, says so on the pipe and waits to be killed; its pid, or -1
 // when it did not report in time.
@@ -63,6 +65,21 @@ TEST(InstanceLockPosixTest, KilledHolderReleasesTheLock)
     ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
     INSTANCELOCK lock;
     EXPECT_EQ(lock.take(LOCK_PATH), INSTANCELOCK_TAKEN);
+}
+
+TEST(InstanceLockPosixTest, TheFolderIsLockedThroughEveryPathToIt)
+{
+    TMPTREE tree;
+    tree.mkdir("save");
+    std::filesystem::create_directory_symlink("save", tree.path("alias"));
+    pid_t holder = spawnHolder();
+    ASSERT_GT(holder, 0) << "the child did not take the lock";
+    {
+        INSTANCELOCK lock;
+        EXPECT_EQ(lock.take("../alias"), INSTANCELOCK_HELD);
+    }
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
 }
 
 TEST(InstanceLockPosixTest, ChildProgramsDoNotInheritTheLock)

@@ -1,6 +1,7 @@
 // The start-up checks: a window that would be shown nowhere, the font image, and the world
 // file and saved game that a start must not write over.
 
+#include "core/notice.h"
 #include "defs/gamedef.h"
 #include "sim/gamefiles.h"
 #include "support/tmptree.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -80,6 +82,50 @@ TEST(StartupTest, AnUnreadableWorldFileOrSavedGameStopsTheStart)
         EXPECT_TRUE(std::filesystem::is_directory(tree.path(folder)));
         EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
     }
+}
+
+// The message box of a refused start says what stderr said: every notice kept since the
+// start, from any thread, the refusal last.
+TEST(StartupTest, TheRefusalBoxHasTheWordsOfStderr)
+{
+    TMPTREE tree;
+    tree.mkdir("save/Default.txt");
+    notice_take();
+    testing::internal::CaptureStderr();
+    std::thread([] {
+        notice_say("orbelline: settings file \"../orbelline.cfg\" fell back");
+    }).join();
+    EXPECT_FALSE(gamefiles_loadWorld("../save/Default.txt"));
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(err.back(), '\n');
+    EXPECT_EQ(startup_refusalText(), err.substr(0, err.size() - 1));
+    EXPECT_EQ(startup_refusalText(), "");
+}
+
+// Only a start that misses one of the game's own files is told where the game must run.
+TEST(StartupTest, AMissingGameFileSaysWhereTheGameRuns)
+{
+    TMPTREE tree;
+    notice_take();
+    testing::internal::CaptureStderr();
+    startup_sayWhereToRun();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("one level below its own folder (its build folder, build/"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("started in \"" + std::filesystem::current_path().string() +
+                       "\", where \"../wordlist/wordlist.txt\" does not exist"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(notice_take().size(), 1u);
+
+    tree.write("wordlist/wordlist.txt", "abcdefghi\n");
+    tree.write("run/terminal.png", "");
+    tree.write("rooms/a.map", "");
+    tree.write("text.txt", "");
+    testing::internal::CaptureStderr();
+    startup_sayWhereToRun();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(StartupDriverTest, OnlyAnUnaskedInvisibleDriverIsRefused)

@@ -246,17 +246,21 @@ TEST_F(CatalogueTest, ShippedTemplatesAreAccepted)
     EXPECT_GT(myLists[ROOMTYPE_X].entries(), 0);
 }
 
-TEST(MapInitDeathTest, StartUpEndsWithTheMessage)
+// Start-up then ends with the message.
+TEST(MapInitTest, NoUsableTemplateIsRefusedWithTheMessage)
 {
     {
         TMPTREE tree;
-        EXPECT_EXIT(MAP::init(), testing::ExitedWithCode(255),
-                    "No \\.map files found in \\.\\./rooms");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(MAP::init());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "No .map files found in ../rooms\n");
     }
     TMPTREE tree;
     tree.write("rooms/x.map", "  \n");
-    EXPECT_EXIT(MAP::init(), testing::ExitedWithCode(255),
-                "Blank map fragment \\.\\./rooms/x\\.map");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(MAP::init());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Blank map fragment ../rooms/x.map"),
+              std::string::npos);
 }
 
 class BuildRoomTest : public ::testing::Test

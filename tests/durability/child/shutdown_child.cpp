@@ -67,19 +67,19 @@ answerAtRandom(const ENGINE::Question &q)
     return rplay_answer(theRng, q);
 }
 
-// The start-up of the game, in its order, less the console: the claim on the files (the lock,
-// the stale temporaries), then the loads.
+// The start-up of the game, in its order, less the console: the game's own files, the claim
+// on the player's files (the lock, the stale temporaries), then the player's files.
 void
 loadLikeTheGame(long seed)
 {
-    if (!gamefiles_claim(CONFIG_PATH))
-        _exit(2);
     for (const char *path : {WORDLIST_PATH, "../rooms", "../text.txt"})
         requirePath(path);
+    if (!gamefiles_loadWordList(WORDLIST_PATH) || !gamefiles_loadGameData())
+        _exit(2);
+    if (!gamefiles_claim(CONFIG_PATH))
+        _exit(2);
     glbConfig = new CONFIG();
     glbConfig->load(CONFIG_PATH);
-    if (!gamefiles_loadWordList(WORDLIST_PATH))
-        _exit(2);
     rand_setseed(seed);
     if (!gamefiles_loadWorld(worldname_path(".txt").buffer()))
         _exit(2);
