@@ -146,8 +146,11 @@ CONFIG::load(const char *path)
     }
     // libtcod's lexer never finishes reading a file of one byte, and reads any file whole.
     BUF wrong = file.reason();
+    size_t damage = readfile_findDamage(file.myBytes);
     if (file.ok() && file.myBytes.size() < 2)
         wrong.strcpy("is too short");
+    else if (file.ok() && damage != std::string::npos)
+        wrong = readfile_damageReason(file.myBytes, damage);
     if (wrong.isstring()) {
         notice_say("orbelline: settings file \"%s\" %s; using the defaults", path, wrong.buffer());
         return;
@@ -167,7 +170,13 @@ CONFIG::load(const char *path)
         std::string key = std::string(s.structure) + "." + s.property;
         auto value = listener.myValues.find(key);
         auto text = listener.myStrings.find(key);
-        if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end())
+        // An escape may give a control character, which no written file could hold.
+        if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end() &&
+            readfile_findDamage(text->second) != std::string::npos)
+            notice_say("orbelline: settings file \"%s\" gives %s a control character; using "
+                       "the default",
+                       path, key.c_str());
+        else if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end())
             myMusicFile.strcpy(text->second.c_str());
         else if (s.type == TCOD_TYPE_INT && value != listener.myValues.end())
             myMusicVolume = value->second.i;
