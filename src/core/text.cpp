@@ -141,16 +141,19 @@ text_readstream(std::istream &is, const char *source)
     std::string line, name, body;
     bool inEntry = false;
     // The first damaged line of the entry being read: its number, text and damaged byte.
-    int damagedNumber = 0;
-    std::string damagedLine;
-    size_t damagedAt = 0;
+    struct DAMAGE
+    {
+        int number = 0;
+        std::string line;
+        size_t at = 0;
+    } damage;
     auto finish = [&]() {
-        if (damagedNumber)
-            text_warnDamaged(source, damagedNumber, damagedLine, damagedAt, &name);
+        if (damage.number)
+            text_warnDamaged(source, damage.number, damage.line, damage.at, &name);
         else
             text_addentry(name, body);
         inEntry = false;
-        damagedNumber = 0;
+        damage = DAMAGE();
     };
     int number = 0;
     for (bool first = true; std::getline(is, line); first = false) {
@@ -162,12 +165,9 @@ text_readstream(std::istream &is, const char *source)
         // A damaged line that does not start with a character of its own belongs to the
         // entry being read.
         bool named = line.size() > from && !readfile_isDamage((unsigned char)text[0]);
-        if (bad != std::string::npos && (inEntry && (!named || text_isblank(text[0])))) {
-            if (!damagedNumber) {
-                damagedNumber = number;
-                damagedLine = line;
-                damagedAt = bad;
-            }
+        if (bad != std::string::npos && inEntry && (!named || text_isblank(text[0]))) {
+            if (!damage.number)
+                damage = {number, line, bad};
             continue;
         }
         if (inEntry) {
@@ -189,11 +189,8 @@ text_readstream(std::istream &is, const char *source)
         name = line.substr(from, bad == std::string::npos ? std::string::npos : bad - from);
         body.clear();
         inEntry = true;
-        if (bad != std::string::npos) {
-            damagedNumber = number;
-            damagedLine = line;
-            damagedAt = bad;
-        }
+        if (bad != std::string::npos)
+            damage = {number, line, bad};
     }
     if (inEntry)
         finish();
