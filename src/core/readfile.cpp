@@ -104,6 +104,7 @@ BUF
 readfile_damageReason(const std::string &text, size_t at)
 {
     BUF reason;
-    reason.sprintf("holds a damaged byte (0x%02x at offset %zu)", (unsigned char)text[at], at);
+    reason.sprintf("holds a damaged byte (0x%02x at offset %lu)", (unsigned char)text[at],
+                   (unsigned long)at);
     return reason;
 }
