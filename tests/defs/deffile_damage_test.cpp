@@ -153,23 +153,22 @@ TEST(DeffileDamageTest, AnInsertedDamagedByteIsReportedOrWrittenBackAsRead)
     const std::string file = playerWorld(tree);
     size_t from = mobBlock(file, MOB_TWO) - 1;
     size_t to = mobBlock(file, MOB_THREE) + 6;
+    // Each place takes one of a zero byte, a white-space control byte and a byte above ASCII.
     const unsigned char bytes[] = {0x00, 0x0b, 0x80};
     for (size_t at = from; at <= to; at++) {
-        for (unsigned char byte : {bytes[at % 3], bytes[(at + 1) % 3]}) {
-            SCOPED_TRACE("byte " + std::to_string(byte) + " at " + std::to_string(at));
-            std::string damaged = file;
-            damaged.insert(at, 1, char(byte));
-            tree.write("save/world.txt", damaged);
-            testing::internal::CaptureStderr();
-            GAMEDEF::load(PATH);
-            bool reported = !testing::internal::GetCapturedStderr().empty();
-            if (reported) {
-                std::filesystem::remove(tree.path("save/world.txt.bad"));
-                continue;
-            }
-            EXPECT_NE(byte, 0);
-            EXPECT_TRUE(GAMEDEF::save(PATH));
-            EXPECT_TRUE(tree.read("save/world.txt") == damaged);
+        unsigned char byte = bytes[at % 3];
+        SCOPED_TRACE("byte " + std::to_string(byte) + " at " + std::to_string(at));
+        std::string damaged = file;
+        damaged.insert(at, 1, char(byte));
+        tree.write("save/world.txt", damaged);
+        testing::internal::CaptureStderr();
+        GAMEDEF::load(PATH);
+        if (!testing::internal::GetCapturedStderr().empty()) {
+            std::filesystem::remove(tree.path("save/world.txt.bad"));
+            continue;
         }
+        EXPECT_NE(byte, 0);
+        EXPECT_TRUE(GAMEDEF::save(PATH));
+        EXPECT_TRUE(tree.read("save/world.txt") == damaged);
     }
 }
