@@ -100,3 +100,28 @@ readfile_bomLength(const char *text)
 {
     return text && !strncmp(text, "\xEF\xBB\xBF", 3) ? 3 : 0;
 }
+
+bool
+readfile_isDamage(unsigned char c)
+{
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
+
+size_t
+readfile_findDamage(const std::string &text, size_t from)
+{
+    for (size_t i = from; i < text.size(); i++) {
+        if (readfile_isDamage((unsigned char)text[i]))
+            return i;
+    }
+    return std::string::npos;
+}
+
+BUF
+readfile_damageReason(const std::string &text, size_t at)
+{
+    BUF reason;
+    reason.sprintf("holds a damaged byte (0x%02x at offset %lu)", (unsigned char)text[at],
+                   (unsigned long)at);
+    return reason;
+}

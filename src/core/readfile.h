@@ -45,6 +45,16 @@ READFILE readfile_probe(const char *path);
 // add one, and every text reader passes over it.
 int readfile_bomLength(const char *text);
 
+// A byte that no text file of the game holds, whether the game wrote it or it was shipped:
+// a control character other than tab, line feed and carriage return (DEL among them). In a
+// file such a byte is damage, never data.
+bool readfile_isDamage(unsigned char c);
+// The offset of the first such byte of `text` at or after `from`; std::string::npos when
+// there is none.
+size_t readfile_findDamage(const std::string &text, size_t from = 0);
+// The reason, to follow a file's name: "holds a damaged byte (0x00 at offset 12)".
+BUF readfile_damageReason(const std::string &text, size_t at);
+
 // The platform forms (readfile_posix.cpp, readfile_win.cpp): the file opened for reading,
 // or null with the reason in `err`. A folder is refused with EISDIR.
 FILE *readfile_open(const char *path, int &err);

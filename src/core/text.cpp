@@ -4,6 +4,7 @@
 #include "core/notice.h"
 #include "core/readfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,20 +116,60 @@ text_readfile(const char *path)
     }
     int before = glbTextKey.entries();
     std::istringstream is(file.myBytes);
-    text_readstream(is);
+    text_readstream(is, path);
     if (glbTextKey.entries() == before)
         notice_say("Warning: the text file \"%s\" holds no entries; texts will be missing.", path);
     return true;
 }
 
+// The warning for a damaged line; `entry` names the entry left out with it, if any.
+static void
+text_warnDamaged(const char *source, int number, const std::string &line, size_t at,
+                 const std::string *entry)
+{
+    BUF reason = readfile_damageReason(line, at);
+    if (entry)
+        notice_say("Warning: %s: line %d %s; the entry \"%s\" is left out.", source, number,
+                   reason.buffer(), entry->c_str());
+    else
+        notice_say("Warning: %s: line %d %s; it is left out.", source, number, reason.buffer());
+}
+
 void
-text_readstream(std::istream &is)
+text_readstream(std::istream &is, const char *source)
 {
     std::string line, name, body;
     bool inEntry = false;
+    // The first damaged line of the entry being read: its number, text and damaged byte.
+    struct DAMAGE
+    {
+        int number = 0;
+        std::string line;
+        size_t at = 0;
+    } damage;
+    auto finish = [&]() {
+        if (damage.number)
+            text_warnDamaged(source, damage.number, damage.line, damage.at, &name);
+        else
+            text_addentry(name, body);
+        inEntry = false;
+        damage = DAMAGE();
+    };
+    int number = 0;
     for (bool first = true; std::getline(is, line); first = false) {
-        text_striplf(line.data());
-        const char *text = line.c_str() + (first ? readfile_bomLength(line.c_str()) : 0);
+        number++;
+        line.resize(std::min(line.find('\r'), line.size()));
+        size_t from = first ? readfile_bomLength(line.c_str()) : 0;
+        size_t bad = readfile_findDamage(line, from);
+        const char *text = line.c_str() + from;
+        // A damaged line that does not start with a character of its own belongs to the
+        // entry being read.
+        bool named = line.size() > from && !readfile_isDamage((unsigned char)text[0]);
+        if (bad != std::string::npos && inEntry && (!named || text_isblank(text[0]))) {
+            if (!damage.number)
+                damage = {number, line, bad};
+            continue;
+        }
         if (inEntry) {
             if (!text_hasnonws(text)) {
                 body += "\n\n";
@@ -138,17 +179,21 @@ text_readstream(std::istream &is)
                 text_appendbodyline(body, text);
                 continue;
             }
-            text_addentry(name, body);
-            inEntry = false;
+            finish();
         }
-        if (text[0] == '#' || text_isblank(text[0]))
+        if (text[0] == '#' || text_isblank(text[0]) || (bad != std::string::npos && !named)) {
+            if (bad != std::string::npos)
+                text_warnDamaged(source, number, line, bad, nullptr);
             continue;
-        name = text;
+        }
+        name = line.substr(from, bad == std::string::npos ? std::string::npos : bad - from);
         body.clear();
         inEntry = true;
+        if (bad != std::string::npos)
+            damage = {number, line, bad};
     }
     if (inEntry)
-        text_addentry(name, body);
+        finish();
 }
 
 BUF

@@ -29,8 +29,9 @@ void text_init();
 // read. A file that holds no entry is read, with the warning.
 bool text_readfile(const char *path);
 // Adds the entries of a stream; lines may have any length; a leading byte-order mark is
-// passed over.
-void text_readstream(std::istream &is);
+// passed over. A line that holds a damaged byte (readfile_isDamage) is left out with the
+// entry it belongs to, with a warning naming the source.
+void text_readstream(std::istream &is, const char *source = "the text stream");
 
 // The body with its variables expanded, or "Missing text entry: \"name\".\n".
 BUF text_lookup(const char *name);

@@ -5,6 +5,7 @@
 #include "core/readfile.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,12 @@ wordlist_allLower(const char *word)
             return false;
     }
     return true;
+}
+
+bool
+wordlist_allLower(const char *word, int len)
+{
+    return std::all_of(word, word + len, wordlist_islower);
 }
 
 // Reads bytes up to a zero byte or the end, keeping at most WORDLIST_MAXWORD of them.
@@ -87,12 +94,14 @@ WORDLIST::appendStream(std::istream &is)
     int added = 0;
     std::string line;
     for (bool first = true; std::getline(is, line); first = false) {
-        text_striplf(line.data());
-        const char *word = line.c_str() + (first ? readfile_bomLength(line.c_str()) : 0);
-        int len = int(strlen(word));
+        // The whole line counts, so that a zero byte in it cannot cut it to a shorter word.
+        line.resize(std::min(line.find('\r'), line.size()));
+        size_t from = first ? readfile_bomLength(line.c_str()) : 0;
+        const char *word = line.c_str() + from;
+        int len = int(line.size() - from);
         // Capitals, apostrophes and the like never reach addWord, which refuses them.
         if (!wordlist_isletter(word[0]) || len < myMinLen || len > myMaxLen ||
-            !wordlist_allLower(word))
+            !wordlist_allLower(word, len))
             continue;
         addWord(word);
         added++;

@@ -151,6 +151,12 @@ lcl_parse(CONFIG &config, const char *path, BUF &wrong)
         std::string key = std::string(s.structure) + "." + s.property;
         auto value = listener.myValues.find(key);
         auto text = listener.myStrings.find(key);
+        // An escape may give a control character, which no written file could hold.
+        if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end() &&
+            readfile_findDamage(text->second) != std::string::npos) {
+            wrong.sprintf("gives %s a control character", key.c_str());
+            return false;
+        }
         if (s.type == TCOD_TYPE_STRING && text != listener.myStrings.end())
             config.myMusicFile.strcpy(text->second.c_str());
         else if (s.type == TCOD_TYPE_INT && value != listener.myValues.end())
@@ -178,8 +184,11 @@ CONFIG::load(const char *path)
     }
     // libtcod's lexer never finishes reading a file of one byte, and reads any file whole.
     BUF wrong = file.reason();
+    size_t damage = readfile_findDamage(file.myBytes);
     if (file.ok() && file.myBytes.size() < 2)
         wrong.strcpy("is too short");
+    else if (file.ok() && damage != std::string::npos)
+        wrong = readfile_damageReason(file.myBytes, damage);
     if (!wrong.isstring()) {
         if (const char *type = config_declaredType(file.myBytes))
             wrong.sprintf("declares a setting of type %s", type);

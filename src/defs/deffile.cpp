@@ -8,6 +8,7 @@
 #include "defs/deffields.h"
 #include "defs/gamedef.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -130,14 +131,41 @@ GAMEDEF::repairReferences(const char *source)
     return repaired;
 }
 
+// A token outside a block body is a keyword, a brace or a word passed over: plain ASCII.
+static bool
+lcl_refuseDamaged(const DEFTOKEN &tok, const std::string &bytes, BUF &why)
+{
+    if (!tok.damaged() && !tok.odd())
+        return false;
+    why = readfile_damageReason(bytes, std::min(tok.damageAt, tok.oddAt));
+    return true;
+}
+
+// A damaged block body: the record goes back to its built-in row, or to the kind's defaults.
+static void
+lcl_restoreDamaged(int kind, int idx, size_t at, const std::string &bytes, const char *path)
+{
+    bool builtin = GAMEDEF::restoreRecord(kind, idx);
+    notice_say("orbelline: %s: %s %d %s; reset to %s", path, glb_defkeywords[kind], idx,
+               readfile_damageReason(bytes, at).buffer(),
+               builtin ? "its built-in definition" : "the defaults");
+}
+
 // A keyword opens a record of its kind; its body follows when the next token is "{".
 // Anything else outside a block is passed over. False, as soon as a kind would pass
-// DEF_MAXRECORDS, for a file refused whole.
+// DEF_MAXRECORDS or a damaged byte lies outside a block body (where it may have been a
+// keyword, and every record after it would change its number), for a file refused whole.
+// A damaged body repairs its record.
 static bool
-lcl_readBlocks(std::istream &is, BUF &why)
+lcl_readBlocks(std::istream &is, const std::string &bytes, const char *path, BUF &why,
+               bool &repaired)
 {
-    DEFREADER in(is);
-    for (DEFTOKEN tok = in.next(); !tok.atEnd; tok = in.next()) {
+    DEFREADER in(is, bytes);
+    for (DEFTOKEN tok = in.next();; tok = in.next()) {
+        if (lcl_refuseDamaged(tok, bytes, why))
+            return false;
+        if (tok.atEnd)
+            return true;
         int kind = tok.keyword();
         if (kind < 0)
             continue;
@@ -147,12 +175,19 @@ lcl_readBlocks(std::istream &is, BUF &why)
         }
         int idx = glbDefKinds[kind].create();
         DEFTOKEN brace = in.next();
-        if (brace.is("{"))
-            glbDefKinds[kind].load(idx, in);
-        else
+        if (lcl_refuseDamaged(brace, bytes, why))
+            return false;
+        if (!brace.is("{")) {
             in.pushBack(brace);
+            continue;
+        }
+        in.myDamageAt = std::string::npos;
+        glbDefKinds[kind].load(idx, in);
+        if (in.myDamageAt != std::string::npos) {
+            lcl_restoreDamaged(kind, idx, in.myDamageAt, bytes, path);
+            repaired = true;
+        }
     }
-    return true;
 }
 
 // The file as read, while the database holds a repaired form of it: the next save keeps
@@ -189,9 +224,10 @@ GAMEDEF::load(const char *path)
         reset(false);
         std::istringstream is(file.myBytes);
         is.seekg(readfile_bomLength(file.myBytes.c_str()));
-        if (lcl_readBlocks(is, why)) {
-            bool completed = completeBuiltins(path);
-            if (repairReferences(path) || completed) {
+        bool repaired = false;
+        if (lcl_readBlocks(is, file.myBytes, path, why, repaired)) {
+            repaired |= completeBuiltins(path);
+            if (repairReferences(path) || repaired) {
                 glbDefReadPath = path;
                 glbDefReadBytes.swap(file.myBytes);
             }

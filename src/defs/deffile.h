@@ -4,17 +4,33 @@
 // bare kind keyword ("MOB", "ATTR", ...) is structure: it closes a block even where a value
 // was due, so a damaged block cannot swallow the blocks after it. The writer therefore puts
 // any text that equals "{", "}" or a keyword in double quotes; quoted, it is plain data.
+//
+// Damage. The writer makes plain ASCII: tokens of printable characters between blanks and
+// line ends. Only a text can hold other bytes (the player types printable ASCII, but a text
+// is written as it is), and never a zero byte. So a token is damaged when it or the blanks
+// before it hold a zero byte, when a blank is another white-space byte (vertical tab, form
+// feed), or when a byte beyond plain ASCII stands where the writer would not put it: after
+// a backslash, or in a bare token with a quote or backslash (the writer quotes those). A
+// token with a byte beyond plain ASCII is "odd": damage too, unless it is a text's value.
 
 #include "core/buf.h"
 #include "defs/defrecords.h"
 
 #include <iosfwd>
+#include <string>
 
 struct DEFTOKEN
 {
     BUF text;            // null at the end of the input and for an empty quoted token
     bool quoted = false; // written in double quotes
     bool atEnd = false;  // no token: the input is exhausted or damaged
+    // The offsets of the first damaged byte and of the first byte beyond plain ASCII, in
+    // the token or in the blanks before it; only a reader over bytes sets them.
+    size_t damageAt = std::string::npos;
+    size_t oddAt = std::string::npos;
+
+    bool damaged() const { return damageAt != std::string::npos; }
+    bool odd() const { return oddAt != std::string::npos; }
 
     bool is(const char *word) const { return !quoted && !atEnd && !text.strcmp(word); }
     bool closesBlock() const { return is("}"); }
@@ -26,14 +42,26 @@ class DEFREADER
 {
 public:
     explicit DEFREADER(std::istream &is) : myStream(is) {}
+    // A reader of a stream over `bytes`, which checks every token for damage.
+    DEFREADER(std::istream &is, const std::string &bytes) : myStream(is), myBytes(&bytes) {}
 
     DEFTOKEN next();
     // The next call of next() returns `tok` again.
     void pushBack(const DEFTOKEN &tok);
 
     std::istream &myStream;
+    const std::string *myBytes = nullptr;
     DEFTOKEN myPushed;
     bool myHasPushed = false;
+    // The first damage found since the caller last set it to npos: by next(), or by the
+    // caller through noteDamage (an odd token where no text was due).
+    size_t myDamageAt = std::string::npos;
+
+    void noteDamage(size_t at);
+
+private:
+    size_t offset() const;
+    void check(DEFTOKEN &tok, size_t blanks, size_t start) const;
 };
 
 // The kind keywords in file order: MOB, ATTR, TILE, ITEM, ITEMCLASS, ARMOURSLOT, ATTACK,

@@ -287,6 +287,7 @@ lcl_store(T &rec, const DEFFIELD<T> &field, const BUF &value)
 
 // Reads key/value pairs up to the block's "}". A bare keyword where a key or value was due
 // means the block lost its "}": it is left for the caller, which starts a new block on it.
+// A byte beyond plain ASCII in a key, or in a value where no text is due, is damage.
 template <typename T>
 static void
 lcl_loadFields(T &rec, DEFREADER &in)
@@ -294,6 +295,8 @@ lcl_loadFields(T &rec, DEFREADER &in)
     rec = T();
     for (;;) {
         DEFTOKEN key = in.next();
+        if (key.odd())
+            in.noteDamage(key.oddAt);
         if (key.atEnd || key.closesBlock())
             return;
         if (key.keyword() >= 0) {
@@ -308,8 +311,11 @@ lcl_loadFields(T &rec, DEFREADER &in)
             return;
         }
         for (const DEFFIELD<T> &field : def_fields<T>()) {
-            if (!key.text.strcmp(field.key))
-                lcl_store(rec, field, value.text);
+            if (key.text.strcmp(field.key))
+                continue;
+            if (value.odd() && !std::holds_alternative<const char * T::*>(field.member))
+                in.noteDamage(value.oddAt);
+            lcl_store(rec, field, value.text);
         }
         if (value.atEnd)
             return;

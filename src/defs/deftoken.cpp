@@ -1,9 +1,11 @@
 // Tokens and value conversions of the world definition file.
 
 #include "core/ptrlist.h"
+#include "core/readfile.h"
 #include "defs/deffile.h"
 #include "defs/gamedef.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <istream>
@@ -31,6 +33,60 @@ DEFTOKEN::keyword() const
     return lcl_keywordIndex(text.buffer());
 }
 
+// Where the stream stands in the bytes; their end once the stream has failed.
+size_t
+DEFREADER::offset() const
+{
+    std::streamoff at = myStream.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    return at < 0 ? myBytes->size() : std::min(size_t(at), myBytes->size());
+}
+
+static bool
+lcl_isOdd(unsigned char c)
+{
+    return readfile_isDamage(c) || c >= 0x80;
+}
+
+static void
+lcl_first(size_t &at, size_t i)
+{
+    at = std::min(at, i);
+}
+
+// The token read from `start` to where the stream stands, after the blanks from `blanks`.
+void
+DEFREADER::check(DEFTOKEN &tok, size_t blanks, size_t start) const
+{
+    const std::string &b = *myBytes;
+    size_t end = offset();
+    for (size_t i = blanks; i < start; i++) {
+        if (b[i] != ' ' && b[i] != '\t' && b[i] != '\n' && b[i] != '\r')
+            lcl_first(tok.damageAt, i);
+    }
+    bool special = false; // a quote or backslash in a bare token
+    bool escaped = false;
+    for (size_t i = start; i < end; i++) {
+        unsigned char c = b[i];
+        if (!c)
+            lcl_first(tok.damageAt, i);
+        if (i + 1 == end && !tok.quoted && buf_isspace(c)) {
+            // The blank that ended a bare token.
+            if (c == '\v' || c == '\f')
+                lcl_first(tok.damageAt, i);
+            continue;
+        }
+        if (lcl_isOdd(c)) {
+            lcl_first(tok.oddAt, i);
+            if (escaped)
+                lcl_first(tok.damageAt, i);
+        }
+        escaped = tok.quoted && !escaped && c == '\\';
+        special |= !tok.quoted && (c == '"' || c == '\\');
+    }
+    if (tok.odd() && special)
+        lcl_first(tok.damageAt, tok.oddAt);
+}
+
 DEFTOKEN
 DEFREADER::next()
 {
@@ -38,19 +94,29 @@ DEFREADER::next()
         myHasPushed = false;
         return myPushed;
     }
+    size_t blanks = myBytes ? offset() : 0;
     DEFTOKEN tok;
     int c = myStream.peek();
     while (c != EOF && buf_isspace((unsigned char)c)) {
         myStream.get();
         c = myStream.peek();
     }
-    if (c == EOF) {
-        tok.atEnd = true;
-        return tok;
-    }
+    size_t start = myBytes ? offset() : 0;
+    tok.atEnd = c == EOF;
     tok.quoted = c == '"';
-    tok.text = BUF::readtoken(myStream);
+    if (!tok.atEnd)
+        tok.text = BUF::readtoken(myStream);
+    if (myBytes)
+        check(tok, blanks, start);
+    if (tok.damaged())
+        noteDamage(tok.damageAt);
     return tok;
+}
+
+void
+DEFREADER::noteDamage(size_t at)
+{
+    lcl_first(myDamageAt, at);
 }
 
 void

@@ -8,6 +8,7 @@
 #include "defs/deflist.h"
 
 #include <cstdio>
+#include <type_traits>
 
 LOCK glbGamedefLock;
 
@@ -75,12 +76,31 @@ lcl_complete(DEFLIST<T> &list, int n, ROW row, const char *keyword, const char *
     return true;
 }
 
-template <typename T>
+// Calls fn(kind, list, number of built-in rows, row) for each kind in keyword order, where
+// row(i) gives built-in row i as a record; true when a call was.
+template <typename FN>
 static bool
-lcl_complete(DEFLIST<T> &list, const T *rows, int n, const char *keyword, const char *source)
+lcl_eachKind(FN fn)
 {
-    return lcl_complete(
-        list, n, [rows](int i) { return rows[i]; }, keyword, source);
+    DEFLISTS &l = lcl_defs();
+    auto rows = [](const auto *table) { return [table](int i) { return table[i]; }; };
+    bool any = false;
+    any |= fn(0, l.xtra_mobdefs, NUM_BUILTIN_MOBS, rows(glb_mobdefs));
+    any |= fn(1, l.xtra_attrdefs, NUM_BUILTIN_ATTRS, rows(glb_attrdefs));
+    any |= fn(2, l.xtra_tiledefs, NUM_BUILTIN_TILES, rows(glb_tiledefs));
+    any |= fn(3, l.xtra_itemdefs, NUM_BUILTIN_ITEMS, rows(glb_itemdefs));
+    any |= fn(4, l.xtra_itemclassdefs, NUM_BUILTIN_ITEMCLASSES, rows(glb_itemclassdefs));
+    any |= fn(5, l.xtra_armourslotdefs, NUM_BUILTIN_ARMOURSLOTS, rows(glb_armourslotdefs));
+    any |= fn(6, l.xtra_attackdefs, NUM_BUILTIN_ATTACKS, rows(glb_attackdefs));
+    any |= fn(7, l.xtra_potiondefs, NUM_BUILTIN_POTIONS,
+              [](int i) { return POTION_DEF{.name = glb_potiondefs[i]}; });
+    any |= fn(8, l.xtra_elementdefs, NUM_BUILTIN_ELEMENTS,
+              [](int i) { return ELEMENT_DEF{.name = glb_elementdefs[i]}; });
+    any |= fn(9, l.xtra_gamerulesdefs, NUM_BUILTIN_GAMERULES, rows(glb_gamerulesdefs));
+    any |= fn(10, l.xtra_leveldefs, NUM_BUILTIN_LEVELS, rows(glb_leveldefs));
+    any |= fn(11, l.xtra_effectdefs, NUM_BUILTIN_EFFECTS, rows(glb_effectdefs));
+    any |= fn(12, l.xtra_spelldefs, NUM_BUILTIN_SPELLS, rows(glb_spelldefs));
+    return any;
 }
 
 // clang-format off
@@ -153,30 +173,20 @@ bool
 GAMEDEF::completeBuiltins(const char *source)
 {
     AUTOLOCK hold(glbGamedefLock);
-    DEFLISTS &l = lcl_defs();
-    const char *const *kw = glb_defkeywords;
-    bool completed = false;
-    completed |= lcl_complete(l.xtra_mobdefs, glb_mobdefs, NUM_BUILTIN_MOBS, kw[0], source);
-    completed |= lcl_complete(l.xtra_attrdefs, glb_attrdefs, NUM_BUILTIN_ATTRS, kw[1], source);
-    completed |= lcl_complete(l.xtra_tiledefs, glb_tiledefs, NUM_BUILTIN_TILES, kw[2], source);
-    completed |= lcl_complete(l.xtra_itemdefs, glb_itemdefs, NUM_BUILTIN_ITEMS, kw[3], source);
-    completed |= lcl_complete(l.xtra_itemclassdefs, glb_itemclassdefs, NUM_BUILTIN_ITEMCLASSES,
-                              kw[4], source);
-    completed |= lcl_complete(l.xtra_armourslotdefs, glb_armourslotdefs, NUM_BUILTIN_ARMOURSLOTS,
-                              kw[5], source);
-    completed |=
-        lcl_complete(l.xtra_attackdefs, glb_attackdefs, NUM_BUILTIN_ATTACKS, kw[6], source);
-    completed |= lcl_complete(
-        l.xtra_potiondefs, NUM_BUILTIN_POTIONS,
-        [](int i) { return POTION_DEF{.name = glb_potiondefs[i]}; }, kw[7], source);
-    completed |= lcl_complete(
-        l.xtra_elementdefs, NUM_BUILTIN_ELEMENTS,
-        [](int i) { return ELEMENT_DEF{.name = glb_elementdefs[i]}; }, kw[8], source);
-    completed |=
-        lcl_complete(l.xtra_gamerulesdefs, glb_gamerulesdefs, NUM_BUILTIN_GAMERULES, kw[9], source);
-    completed |= lcl_complete(l.xtra_leveldefs, glb_leveldefs, NUM_BUILTIN_LEVELS, kw[10], source);
-    completed |=
-        lcl_complete(l.xtra_effectdefs, glb_effectdefs, NUM_BUILTIN_EFFECTS, kw[11], source);
-    completed |= lcl_complete(l.xtra_spelldefs, glb_spelldefs, NUM_BUILTIN_SPELLS, kw[12], source);
-    return completed;
+    return lcl_eachKind([source](int kind, auto &list, int n, auto row) {
+        return lcl_complete(list, n, row, glb_defkeywords[kind], source);
+    });
+}
+
+bool
+GAMEDEF::restoreRecord(int kind, int idx)
+{
+    AUTOLOCK hold(glbGamedefLock);
+    return lcl_eachKind([kind, idx](int k, auto &list, int n, auto row) {
+        if (k != kind)
+            return false;
+        using T = std::remove_reference_t<decltype(*list(idx))>;
+        *list(idx) = idx < n ? row(idx) : T();
+        return idx < n;
+    });
 }

@@ -68,20 +68,25 @@ public:
     // that each record that the program addresses by number exists. With a source, each
     // completed list is noted on stderr. True when a list was completed.
     static bool completeBuiltins(const char *source = nullptr);
+    // Sets record idx of the kind (its index in glb_defkeywords) back to its built-in row,
+    // or to the kind's defaults past the built-in rows; true for a built-in row.
+    static bool restoreRecord(int kind, int idx);
     // Resets every reference between records that points outside its list or vocabulary
     // to the field's default, with one line on stderr naming the source. True when one was.
     static bool repairReferences(const char *source);
 
     // The world definition file (defs/deffile.h). load replaces the whole database. A file
     // that does not exist gives the built-in tables. A file refused whole (larger than
-    // DEF_MAXFILESIZE, or more than DEF_MAXRECORDS records of a kind) is renamed
+    // DEF_MAXFILESIZE, more than DEF_MAXRECORDS records of a kind, or a damaged byte outside
+    // a block body: defs/deffile.h) is renamed
     // "<path>.bad", with a line on stderr, and gives the built-in tables too. Whatever the
     // file held, afterwards every built-in index exists and every reference between records
     // is in range. The result is the message, naming the file and the reason, when the file
     // exists but cannot be read (a folder, no permission) or cannot be moved aside: the
     // database is then the built-ins, and the file must not be written over.
     // save replaces the file atomically; false (with a note on stderr) when it failed. When
-    // the last load of the same path had to complete or repair it, save first keeps the
+    // the last load of the same path had to complete or repair it (a reference out of range,
+    // a missing built-in record, a block body with a damaged byte), save first keeps the
     // file as read in "<path>.old". Loads and saves come from one thread.
     static BUF load(const char *path);
     static bool save(const char *path);

@@ -81,8 +81,9 @@ frag_readLine(std::istream &is, std::string &line, bool &tooLong)
     return true;
 }
 
-// The non-empty lines of the file, or the message of a file that cannot be read or of a
-// line too long. A missing file has no lines.
+// The non-empty lines of the file, or the message of a file that cannot be read, holds a
+// damaged byte (a picture is printable characters and blanks) or a line too long. A missing
+// file has no lines.
 static BUF
 frag_readLines(const char *path, std::vector<std::string> &lines)
 {
@@ -90,8 +91,10 @@ frag_readLines(const char *path, std::vector<std::string> &lines)
     BUF error;
     if (file.myStatus == READFILE_ABSENT)
         return error;
-    if (!file.ok()) {
-        error.sprintf("Map fragment %s %s", path, file.reason().buffer());
+    size_t bad = readfile_findDamage(file.myBytes);
+    if (!file.ok() || bad != std::string::npos) {
+        BUF reason = file.ok() ? readfile_damageReason(file.myBytes, bad) : file.reason();
+        error.sprintf("Map fragment %s %s", path, reason.buffer());
         return error;
     }
     std::istringstream is(file.myBytes);

@@ -239,3 +239,59 @@ TEST(TextLineTest, Utilities)
     EXPECT_STREQ(joined, "abcd");
     free(joined);
 }
+
+// A byte that no text file holds (a control character other than tab, line feed and carriage
+// return) never becomes text: its line and the entry it belongs to are left out, with a
+// warning; the other entries, and bytes of 0x80 and above, are read as they are.
+TEST_F(TextTest, ADamagedByteLeavesOutItsEntry)
+{
+    const std::string file = "# texts\n"
+                             "game::help\n"
+                             "    Press keys.\n"
+                             "    Have fun.\n"
+                             "\n"
+                             "game::about\n"
+                             "    Caf\xc3\xa9 game.\n";
+    struct PLACE
+    {
+        const char *what;
+        size_t at;
+        bool replace;
+        const char *lost; // the entry left out, if any
+    };
+    const PLACE places[] = {
+        {"in an entry's name", file.find("help") + 2, false, "game::help"},
+        {"in a body line", file.find("keys"), false, "game::help"},
+        {"for the indentation", file.find("    Have"), true, "game::help"},
+        {"in the blank line", file.find("\n\ngame::about") + 1, false, "game::help"},
+        {"in a comment", file.find("texts"), false, nullptr},
+        {"at the end", file.size(), false, "game::about"},
+    };
+    TMPTREE tree;
+    for (const PLACE &p : places) {
+        for (unsigned char byte : {0x00, 0x01, 0x0b, 0x1b, 0x7f}) {
+            SCOPED_TRACE(std::string(p.what) + ", byte " + std::to_string(byte));
+            text_shutdown();
+            std::string damaged = file;
+            if (p.replace)
+                damaged[p.at] = char(byte);
+            else
+                damaged.insert(p.at, 1, char(byte));
+            tree.write("text.txt", damaged);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(text_readfile("../text.txt"));
+            std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("Warning: ../text.txt: line "), std::string::npos) << err;
+            EXPECT_NE(err.find("holds a damaged byte (0x"), std::string::npos) << err;
+            EXPECT_EQ(text_hasentry("game::help"), !p.lost || strcmp(p.lost, "game::help"));
+            EXPECT_EQ(text_hasentry("game::about"), !p.lost || strcmp(p.lost, "game::about"));
+            if (text_hasentry("game::help")) {
+                EXPECT_EQ(lookup("game::help"), "Press keys.  Have fun.\n\n");
+            }
+            if (text_hasentry("game::about")) {
+                EXPECT_EQ(lookup("game::about"), "Caf\xc3\xa9 game.");
+            }
+            EXPECT_EQ(glbTextKey.entries(), p.lost ? 1 : 2);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "support/tmptree.h"
 #include "support/watchdog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -193,4 +194,29 @@ TEST(WordlistDeathTest, AddWordRefusesAnythingButLowerCase)
     WORDLIST list(9, 9);
     EXPECT_DEATH(list.addWord("Capital"), "wordlist");
     EXPECT_DEATH(list.addWord("don't"), "Assertion failed");
+}
+
+// A line with a byte that no word list holds is no word: a zero byte never cuts it to the
+// word before it.
+TEST(WordlistTest, ADamagedLineIsNeverADifferentWord)
+{
+    const std::pair<const char *, std::string> places[] = {
+        {"at the end", std::string("alphabets\0", 10)},
+        {"before the line end", std::string("alphabets\0\r", 11)},
+        {"in the word", std::string("alpha\0bets", 10)},
+        {"after a whole word", std::string("alphabets\0xyz", 13)},
+        {"at the start", std::string("\0alphabets", 10)},
+    };
+    TMPTREE tree;
+    for (const auto &[what, line] : places) {
+        for (char byte : {'\0', '\x01', '\x1b', '\x7f'}) {
+            SCOPED_TRACE(std::string(what) + ", byte " + std::to_string(int(byte)));
+            std::string damaged = line;
+            std::replace(damaged.begin(), damaged.end(), '\0', byte);
+            tree.write("wordlist/wordlist.txt", "brotherly\n" + damaged + "\ncountless\n");
+            WORDLIST list(9, 9);
+            EXPECT_EQ(list.appendFile("../wordlist/wordlist.txt"), 2);
+            EXPECT_EQ(words(list), (std::vector<std::string>{"brotherly", "countless"}));
+        }
+    }
 }

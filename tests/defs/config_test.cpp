@@ -317,3 +317,42 @@ TEST(ConfigTest, SettingsThatMayNotBeReadAreLeftAsTheyAre)
     EXPECT_EQ(st.st_mode & 07777, 0u);
     EXPECT_EQ(tree.read("orbelline.cfg"), glbSample);
 }
+
+// A byte that no settings file holds (a control character other than tab, line feed and
+// carriage return) makes the file one that is not used, wherever it stands; never a value.
+TEST(ConfigTest, ADamagedByteMakesTheFileGiveTheDefaults)
+{
+    const std::pair<const char *, size_t> places[] = {
+        {"in a structure name", std::string(glbSample).find("music") + 2},
+        {"in a property name", std::string(glbSample).find("colorblind") + 3},
+        {"in a bool value", std::string(glbSample).find("= true") + 4},
+        {"in a number", std::string(glbSample).find("-5") + 1},
+        {"in the file name", std::string(glbSample).find("tune") + 2},
+        {"at the end", std::string(glbSample).size()},
+    };
+    TMPTREE tree;
+    for (const auto &[what, at] : places) {
+        for (unsigned char byte : {0x00, 0x01, 0x0b, 0x0c, 0x1b, 0x7f}) {
+            SCOPED_TRACE(std::string(what) + ", byte " + std::to_string(byte));
+            std::string damaged = glbSample;
+            damaged.insert(at, 1, char(byte));
+            CONFIG config;
+            std::string err = loadText(tree, config, damaged);
+            char reason[80];
+            snprintf(reason, sizeof reason, "holds a damaged byte (0x%02x at offset %zu)", byte,
+                     at);
+            EXPECT_EQ(err, "orbelline: settings file \"../orbelline.cfg\" " + std::string(reason) +
+                               "; using the defaults\n");
+            expectDefaults(config);
+        }
+    }
+    // An escape may give such a byte too: the file could not be written back as it is.
+    std::string escaped = glbSample;
+    escaped.replace(escaped.find("tune"), 4, "tu\\x01ne");
+    CONFIG config;
+    std::string err = loadText(tree, config, escaped);
+    EXPECT_NE(err.find(std::string("gives music.file a control character") + LEFT_ALONE),
+              std::string::npos)
+        << err;
+    expectDefaults(config);
+}

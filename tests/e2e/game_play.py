@@ -807,6 +807,42 @@ def scenario_links(session, args, tree):
           "a refused start must write nothing")
 
 
+def scenario_damagedbyte(session, args, tree):
+    """A byte that no written world file holds is never read as a value: a zero byte in the
+    avatar's "set_hp true" resets the avatar's kind to its built-in definition with a note,
+    and the file as read is kept as .old; a zero byte in a kind keyword sets the file aside."""
+    world = tree.path("save", "Default.txt")
+    start_game(session, args, tree)
+    quit_game(session)
+    os.remove(tree.path("save", "Default.sav"))
+    full = tree.read("save/Default.txt")
+    avatar = full.index(b"name You\n")
+    flag = full.index(b"set_hp true\n", avatar)
+    damaged = full[:flag + 9] + b"\0" + full[flag + 9:]
+    with open(world, "wb") as f:
+        f.write(damaged)
+    start_game(session, args, tree)
+    err = quit_game(session)
+    check("../save/Default.txt: MOB 1 holds a damaged byte (0x00 at offset %d); reset to its "
+          "built-in definition" % (flag + 9) in err, "the repair must be told:\n" + err)
+    check(tree.read("save/Default.txt.old") == damaged, "the file as read must be kept as .old")
+    written = tree.read("save/Default.txt")
+    check(written.index(b"set_hp true\n", written.index(b"name You\n")) < written.index(
+        b"MOB\n{", written.index(b"name You\n")), "the avatar's set_hp must stay true")
+    os.remove(tree.path("save", "Default.sav"))
+
+    keyword = written.index(b"MOB\n{", written.index(b"name You\n"))
+    refused = written[:keyword + 1] + b"\0" + written[keyword + 1:]
+    with open(world, "wb") as f:
+        f.write(refused)
+    start_game(session, args, tree)
+    err = quit_game(session)
+    check(tree.read("save/Default.txt.bad") == refused, "the damaged file must be kept as .bad")
+    check('"../save/Default.txt" holds a damaged byte (0x00 at offset %d); kept as '
+          '"../save/Default.txt.bad", using the built-in definitions' % (keyword + 1) in err,
+          "the set-aside must be told:\n" + err)
+
+
 def settle(session, timeout=15):
     """Waits until the screen right of the coin stack stops changing; returns the rows."""
     deadline = time.monotonic() + timeout

@@ -1,10 +1,12 @@
 // The room-template reader on any bytes. A template that loads has its border of blanks and
 // a size within the line limit, and becomes a room of the flipped type and, when it has the
-// shape of a face, a carved room of the cube, as the level builder uses it.
+// shape of a face, a carved room of the cube, as the level builder uses it. No square is a
+// byte that no template holds.
 
 #include "fuzz_support.h"
 
 #include "core/rand.h"
+#include "core/readfile.h"
 #include "world/fragment.h"
 #include "world/map.h"
 
@@ -56,6 +58,8 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz_require(frag.width() >= 3 && frag.height() >= 3 && frag.width() <= FRAGMENT_MAXLINE + 2,
                  "a template has a size out of range");
     fuzz_require(fuzz_hasBlankBorder(frag), "a template lacks its border of blanks");
+    for (int i = 0; i < frag.width() * frag.height(); i++)
+        fuzz_require(!readfile_isDamage(frag.myData[i]), "a square is a damaged byte");
 
     MAP *level = fuzz_emptyLevel();
     frag.buildRoom(level, ROOMTYPE_X, 1);

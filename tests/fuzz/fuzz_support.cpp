@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "core/rand.h"
+#include "core/readfile.h"
 #include "core/wordlist.h"
 #include "defs/config.h"
 #include "defs/gamedef.h"
@@ -90,6 +91,32 @@ fuzz_hash(const uint8_t *data, size_t size)
     for (size_t i = 0; i < size; i++)
         hash = (hash ^ data[i]) * 16777619u;
     return hash;
+}
+
+unsigned char
+fuzz_damagedByte(uint8_t pick)
+{
+    unsigned char damaged[32];
+    int n = 0;
+    for (int c = 0; c < 0x80; c++)
+        if (readfile_isDamage((unsigned char)c))
+            damaged[n++] = (unsigned char)c;
+    return damaged[pick % n];
+}
+
+size_t
+fuzz_place(const uint8_t *data, size_t size)
+{
+    return (data[0] | size_t(data[1]) << 8 | size_t(data[2]) << 16) % (size + 1);
+}
+
+void
+fuzz_removeScratch(const char *prefix)
+{
+    std::filesystem::path folder = std::filesystem::path(fuzz_scratchPath("x")).parent_path();
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            std::filesystem::remove(entry.path());
 }
 
 void

@@ -2,10 +2,11 @@
 // variable's value (a creature's name, which the world file may make anything), a zero
 // byte, then the entries file. Every entry read is found again, an entry without variables
 // shows its body unchanged, and an entry that names the variable shows its value as it is,
-// never expanded a second time.
+// never expanded a second time. No entry holds a byte that no text file holds.
 
 #include "fuzz_support.h"
 
+#include "core/readfile.h"
 #include "core/text.h"
 
 #include <cstring>
@@ -41,6 +42,9 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     text_readstream(file);
     for (int i = 0; i < glbTextKey.entries(); i++) {
         fuzz_require(text_hasentry(glbTextKey(i)), "an entry read is not found");
+        fuzz_require(readfile_findDamage(glbTextKey(i)) == std::string::npos &&
+                         readfile_findDamage(glbTextEntry(i)) == std::string::npos,
+                     "an entry holds a damaged byte");
         // A null text is the empty one, as everywhere.
         BUF body = text_lookup(glbTextKey(i));
         std::string shown = body.buffer() ? body.buffer() : "";

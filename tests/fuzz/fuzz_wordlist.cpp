@@ -1,12 +1,14 @@
 // The word-list reader on any bytes, both as the text file of one word a line and as the
 // binary list of zero-terminated words. Every word kept is lower-case a-z, of the list's
-// lengths in the text form and of at most 499 letters in the binary one, and is found again.
+// lengths in the text form and of at most 499 letters in the binary one, and is found again;
+// in the text form it is a whole line of the file, never a part cut off by a zero byte.
 
 #include "fuzz_support.h"
 
 #include "core/wordlist.h"
 
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -40,6 +42,14 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int added = nine.appendStream(text);
     fuzz_require(added == nine.myWords.entries(), "the count of words added is wrong");
     fuzz_checkWords(nine, 9, 9);
+    std::set<std::string> lines;
+    std::istringstream split(bytes);
+    for (std::string line; std::getline(split, line);)
+        lines.insert(line.substr(0, line.find('\r')));
+    for (int i = 0; i < nine.myWords.entries(); i++)
+        fuzz_require(lines.count(nine.myWords(i)) ||
+                         lines.count("\xEF\xBB\xBF" + std::string(nine.myWords(i))),
+                     "a word is not a whole line of the file");
 
     std::istringstream binary(bytes);
     nine.load(binary);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -83,6 +84,45 @@ TEST(FragmentTest, ReaderTable)
             EXPECT_STREQ(frag.name(), "../rooms/t.map");
         }
     }
+}
+
+// A byte that no template holds (a control character other than tab, line feed and carriage
+// return) refuses the file, wherever it stands: in the picture it would be a square, in the
+// margin or a blank line it would move the picture. A byte of 0x80 and above is a picture
+// character like any other.
+TEST(FragmentTest, ADamagedByteRefusesTheTemplate)
+{
+    const std::string picture = "\n  #.#\n\n  .x.  \n  #.#\n";
+    const std::pair<const char *, size_t> places[] = {
+        {"in the picture", picture.find('x')},
+        {"in the margin", picture.find(".x") - 1},
+        {"in an empty line", picture.find("\n\n") + 1},
+        {"at the start", 0},
+        {"at the end", picture.size()},
+    };
+    TMPTREE tree;
+    for (const auto &[what, at] : places) {
+        for (unsigned char byte : {0x00, 0x01, 0x0b, 0x0c, 0x1b, 0x7f}) {
+            SCOPED_TRACE(std::string(what) + ", byte " + std::to_string(byte));
+            std::string damaged = picture;
+            damaged.insert(at, 1, char(byte));
+            tree.write("rooms/t.map", damaged);
+            FRAGMENT frag;
+            BUF error = frag.load("../rooms/t.map");
+            char message[120];
+            snprintf(message, sizeof message,
+                     "Map fragment ../rooms/t.map holds a damaged byte (0x%02x at offset %zu)",
+                     byte, at);
+            EXPECT_STREQ(error.buffer(), message);
+            EXPECT_EQ(frag.width(), 0);
+        }
+    }
+    std::string high = picture;
+    high[picture.find('x')] = char(0x80);
+    tree.write("rooms/t.map", high);
+    FRAGMENT frag;
+    EXPECT_FALSE(frag.load("../rooms/t.map").isstring());
+    EXPECT_EQ(frag.get(2, 2), 0x80);
 }
 
 TEST(FragmentTest, MissingFileIsEmpty)

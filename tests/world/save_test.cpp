@@ -498,6 +498,30 @@ TEST_F(SaveDamageTest, FlippedBytesNeverBreakTheLoad)
     expectRefused(bad, "flipped room id");
 }
 
+// A binary file has no byte that it never holds, but a byte put in anywhere moves every
+// field after it: the file is refused, never read as other values. The one exception reads
+// the same: a one put before a creature's null name (length 0) makes a name of one zero
+// byte, the empty name, which counts as none.
+TEST_F(SaveDamageTest, AnInsertedByteIsRefused)
+{
+    std::set<size_t> nullNames;
+    for (size_t mob : layout.mobs)
+        if (intAt(good, mob + 4) == 0)
+            nullNames.insert(mob + 4);
+    for (size_t at = 0; at <= good.size(); at += at < 4096 ? 1 : 13) {
+        for (char byte : {'\0', '\x01', '\x80'}) {
+            std::string bytes = good;
+            bytes.insert(at, 1, byte);
+            if (byte == '\x01' && nullNames.count(at))
+                continue;
+            ASSERT_NE(savegame_check(bytes), nullptr) << "byte " << int(byte) << " at " << at;
+        }
+    }
+    std::string bad = good;
+    bad.insert(layout.rooms[20] + 4, 1, '\0');
+    expectRefused(bad, "a zero byte in a room record");
+}
+
 TEST(SaveReaderTest, ReadingConstructorRefusesGarbageWithoutChangingAnything)
 {
     fix_init(3);
