@@ -342,7 +342,7 @@ TEST(ConfigTest, ADamagedByteMakesTheFileGiveTheDefaults)
             snprintf(reason, sizeof reason, "holds a damaged byte (0x%02x at offset %zu)", byte,
                      at);
             EXPECT_EQ(err, "orbelline: settings file \"../orbelline.cfg\" " + std::string(reason) +
-                               "; using the defaults\n");
+                               LEFT_ALONE + "\n");
             expectDefaults(config);
         }
     }
