@@ -179,7 +179,8 @@ CONFIG::load(const char *path)
     myLeaveFile = false;
     READFILE file = readfile_read(path, CONFIG_MAXFILESIZE);
     if (file.myStatus == READFILE_ABSENT) {
-        notice_say("orbelline: no settings file \"%s\"; using the defaults", path);
+        // The first start of a tree: nothing went wrong, so nothing for the window.
+        fprintf(stderr, "orbelline: no settings file \"%s\"; using the defaults\n", path);
         return;
     }
     // libtcod's lexer never finishes reading a file of one byte, and reads any file whole.

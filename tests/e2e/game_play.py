@@ -66,6 +66,13 @@ def squeeze(words):
     return "".join(words.split())
 
 
+def notice_lines(session):
+    """The lines the game printed on stderr since the last look, but the missing settings
+    file of a first start, which is not shown in the window."""
+    return [line for line in session.new_stderr().splitlines()
+            if line.strip() and "no settings file" not in line]
+
+
 def pass_notices(session, timeout=30):
     """Waits for the options menu. Every line that the game printed on stderr before it must
     have shown in the window first, each in a popup that a key closes; returns the lines."""
@@ -73,7 +80,7 @@ def pass_notices(session, timeout=30):
     deadline = time.monotonic() + timeout
     while True:
         rows = session.screen()
-        pending += [line for line in session.new_stderr().splitlines() if line.strip()]
+        pending += notice_lines(session)
         if MENU in text(rows):
             break
         popup = squeeze("".join(r[10:62] for r in rows))
@@ -86,7 +93,7 @@ def pass_notices(session, timeout=30):
         check(time.monotonic() < deadline and session.program.poll() is None,
               f"no options menu; notices not shown: {pending}", rows)
         time.sleep(0.1)
-    pending += [line for line in session.new_stderr().splitlines() if line.strip()]
+    pending += notice_lines(session)
     check(not pending, f"notices never shown in the window: {pending}", rows)
     return shown
 
