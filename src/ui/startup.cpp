@@ -15,6 +15,7 @@
 #include "ui/defedit_ask.h"
 #include "ui/display.h"
 #include "ui/firefly.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/redraw.h"
 
@@ -183,7 +184,7 @@ startup_run()
 {
     if (!gamefiles_claim(STARTUP_CONFIG))
         return false;
-    TCOD_sys_set_fps(60);
+    TCOD_sys_set_fps(GFX_FRAMES_PER_SECOND);
     glbConfig = new CONFIG();
     glbConfig->load(STARTUP_CONFIG);
     if (!gamefiles_loadWordList(STARTUP_WORDLIST) || !startup_checkFont(STARTUP_FONT))
@@ -198,7 +199,7 @@ startup_run()
         return false;
     gfx_init();
     startup_buildScreens();
-    gfx_setRedraw(redrawWorldNoFlush);
+    gfx_setFrameKey(frame_key);
     ENGINE::setRedrawHook(redrawWorld);
     ENGINE::setDirectAnswerer(defedit_askQuestion);
     glbEngine = new ENGINE(glbDisplay);
