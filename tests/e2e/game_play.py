@@ -589,24 +589,25 @@ def idle_cost(session, screen, costs):
     costs.append((screen, share))
 
 
+# Screens opened from the map that wait for a key: the key that opens each, a text it shows
+# (the avatar of the built-in world carries nothing), and the key that closes it.
+IDLE_SCREENS = [
+    ("the help popup", "question", "Keys (capital letters matter):", "space"),
+    ("the inventory", "i", "nothing", "Escape"),
+    ("the Disarm Level prompt", "z", "What nine letter word", "Escape"),
+]
+
+
 def measure_idle_screens(session, costs):
     """The map and every kind of screen that waits for a key: a popup, the inventory menu,
     the typed answer of Disarm Level, and the map again with the coin animation off."""
     idle_cost(session, "the map", costs)
-    session.keys("question")
-    session.wait_for("Keys (capital letters matter):")
-    idle_cost(session, "the help popup", costs)
-    session.keys("space")
-    session.wait_for(lambda r: "Keys (capital" not in text(r))
-    session.keys("i")
-    session.wait_for(lambda r: any(line in text(r) for line in ("nothing", "(equipped)")))
-    idle_cost(session, "the inventory", costs)
-    session.keys("Escape")
-    session.keys("z")
-    session.wait_for("What nine letter word")
-    idle_cost(session, "the Disarm Level prompt", costs)
-    session.keys("Escape")
-    session.wait_for(lambda r: "What nine letter word" not in text(r))
+    for screen, key, shown, close in IDLE_SCREENS:
+        session.keys(key)
+        session.wait_for(shown)
+        idle_cost(session, screen, costs)
+        session.keys(close)
+        session.wait_for(lambda r: shown not in text(r))
     # 'O' opens the options menu on Play; the row below toggles the animation.
     session.keys("shift+o")
     session.wait_for(MENU)
