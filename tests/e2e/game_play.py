@@ -579,10 +579,10 @@ def wait_still(session, timeout=30):
     return False
 
 
-def idle_cost(session, screen, costs):
+def idle_cost(session, screen, costs, still_timeout=15):
     """Measures the game while `screen` waits for a key, once the screen stands still; prints
     the figure (test.sh repeats the line) and keeps it in `costs`."""
-    note = "" if wait_still(session) else " (the screen never stood still)"
+    note = "" if wait_still(session, still_timeout) else " (the screen never stood still)"
     share = process_share(session.program.pid)
     print(f"waiting for a key: {share:.1%} of a core for the whole game on {screen}{note} "
           f"(limit {IDLE_LIMIT:.0%})")
@@ -629,7 +629,8 @@ def scenario_perf(session, args, tree):
         check(taken - began < 20, "no options menu", session.last_screen)
     first_frame_ms = (taken - began) * 1000
     costs = []
-    idle_cost(session, "the options menu at start", costs)
+    # The coins of a new game fall for some ten seconds.
+    idle_cost(session, "the options menu at start", costs, still_timeout=40)
     session.keys("Return")
     session.wait_for(WELCOME)
     idle_cost(session, "the welcome popup", costs)
