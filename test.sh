@@ -14,7 +14,7 @@ report() {
   local log=$1/Testing/Temporary/LastTest.log
   [ -f "$log" ] || return 0
   grep -h '^durability: ' "$log" || true
-  grep -h -e '^memory: ' -e '^UI thread while waiting' "$log" || true
+  grep -h -e '^memory: ' -e '^waiting for a key: ' "$log" || true
   awk -v preset="$2" '/^soak: game / { games++; commands += $4; loads += $6 }
     /^soak: heap of game / { heaps++; start += $6; end += $11; grow = $11 - $6
       if (heaps == 1 || grow > most) most = grow }

@@ -12,12 +12,12 @@ gfx_getString(int x, int y, ATTR_NAMES attr, char *buffer, int length)
     }
     int len = 0;
     buffer[0] = 0;
-    while (!gfx_isWindowClosed()) {
-        gfx_redraw();
+    auto showTyped = [&] {
         for (int i = 0; i < len; i++)
             gfx_printchar(x + i, y, u8(buffer[i]), attr);
-        gfx_window()->flush();
-        int key = gfx_getKey(false);
+    };
+    while (!gfx_isWindowClosed()) {
+        int key = gfx_frameKey(showTyped);
         if (key == GFX_KEYENTER || key == GFX_KEYESCAPE)
             return;
         if (key == GFX_KEYBACKSPACE && len > 0) {

@@ -1,25 +1,41 @@
 #include "console/gfxwindow.h"
 
+#include "console/gfxengine.h"
 #include "console/keyfifo.h"
 #include "core/assert.h"
 
 #include <SDL2/SDL.h>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
+typedef std::chrono::steady_clock CLOCK;
+constexpr CLOCK::duration FRAME_TIME = std::chrono::microseconds(1000000 / GFX_FRAMES_PER_SECOND);
+
 class GFX_ROOTWINDOW : public GFX_WINDOW
 {
 public:
-    void flush() override { TCODConsole::flush(); }
+    // libtcod's cap paces a flush.
+    void flush() override
+    {
+        TCODConsole::flush();
+        myFrameStart = CLOCK::now();
+    }
+    void idle() override
+    {
+        CLOCK::time_point due = myFrameStart + FRAME_TIME;
+        std::this_thread::sleep_until(due);
+        // On time, the next frame starts when this one was due to end; a late one starts afresh.
+        CLOCK::time_point now = CLOCK::now();
+        myFrameStart = now < due + FRAME_TIME ? due : now;
+    }
     bool pollKey(TCOD_key_t &key) override
     {
         takePendingKeys();
         return myKeys.pop(key);
     }
-    bool isClosed() override
-    {
-        return TCODConsole::isWindowClosed();
-    }
+    bool isClosed() override { return TCODConsole::isWindowClosed(); }
 
 private:
     // Empties SDL's queue into the ring. libtcod sees a close while it reads: the keys typed
@@ -42,6 +58,7 @@ private:
     }
 
     GFX_KEYFIFO myKeys;
+    CLOCK::time_point myFrameStart = CLOCK::now();
 };
 
 GFX_ROOTWINDOW glbRootWindow;
@@ -71,6 +88,7 @@ watchForDamage(void *, SDL_Event *event)
 TCODConsole *glbConsole = nullptr;
 GFX_WINDOW *glbWindow = &glbRootWindow;
 GFX_REDRAW glbRedraw = nullptr;
+GFX_FRAMEKEY glbFrameKey = nullptr;
 } // namespace
 
 TCODConsole *
@@ -117,21 +135,26 @@ gfx_takeWindowDamage()
 }
 
 void
+gfx_setFrameKey(GFX_FRAMEKEY frameKey)
+{
+    glbFrameKey = frameKey;
+}
+
+void
 gfx_setRedraw(GFX_REDRAW redraw)
 {
     glbRedraw = redraw;
 }
 
-void
-gfx_redraw()
+int
+gfx_frameKey(const GFX_OVERLAY &overlay)
 {
+    if (glbFrameKey)
+        return glbFrameKey(overlay);
     if (glbRedraw)
         glbRedraw();
-}
-
-void
-gfx_redrawAndFlush()
-{
-    gfx_redraw();
+    if (overlay)
+        overlay();
     glbWindow->flush();
+    return gfx_getKey(false);
 }

@@ -57,9 +57,8 @@ PANEL::awaitKey()
     if (!myMore)
         return;
     appendLocked("-- MORE --\n", 0, false);
-    do {
-        gfx_redrawAndFlush();
-    } while (!gfx_getKey(false) && !gfx_isWindowClosed());
+    while (!gfx_frameKey() && !gfx_isWindowClosed()) {
+    }
 }
 
 void

@@ -7,6 +7,7 @@
 #include "core/assert.h"
 #include "sim/defedit.h"
 #include "ui/editor.h"
+#include "ui/frame.h"
 #include "ui/popups.h"
 #include "ui/redraw.h"
 
@@ -53,7 +54,7 @@ runMenu(int rows)
     glbChooserActive = true;
     int answer = -1;
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         if (key == GFX_KEYESCAPE)
             break;

@@ -8,6 +8,7 @@
 #include "defs/defrecords.h"
 #include "defs/gamedef.h"
 #include "sim/defedit.h"
+#include "ui/frame.h"
 #include "ui/popups.h"
 #include "ui/redraw.h"
 
@@ -138,7 +139,7 @@ LOOKSTEP_NAMES
 readKeys(int &cursor, BUF &name, u8 &symbol, ATTR_DEF *def)
 {
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         cursor = glbChooser->getChoice();
         int dx, dy;

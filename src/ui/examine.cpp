@@ -7,6 +7,7 @@
 #include "sim/mob.h"
 #include "sim/msg.h"
 #include "ui/display.h"
+#include "ui/frame.h"
 #include "ui/redraw.h"
 #include "world/map.h"
 
@@ -28,7 +29,7 @@ showDetails(BUF description)
     glbChooser->setChoice(0);
     glbChooserActive = true;
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         if (key == GFX_KEYESCAPE)
             break;
@@ -85,7 +86,7 @@ doExamine()
     MOB *avatar = glbMap ? glbMap->myAvatar : nullptr;
     bool quiet = avatar && avatar->hasItem(ITEM_BLINDED);
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         if (key == GFX_KEYSPACE || key == GFX_KEYENTER || key == 'x') {
             examineSquare();
             break;

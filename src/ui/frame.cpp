@@ -1,8 +1,9 @@
-// The main loop's frame: what the shown frame was composed from, the test whether any of it
-// moved on, and the pace of the frames that draw nothing.
+// The frame: what the shown frame was composed from, the test whether any of it moved on, and
+// the pace of the frames that draw nothing.
 
 #include "ui/frame.h"
 
+#include "console/chooser.h"
 #include "console/gfxengine.h"
 #include "console/panel.h"
 #include "defs/config.h"
@@ -12,30 +13,15 @@
 #include "ui/redraw.h"
 #include "world/map.h"
 
-#include <chrono>
 #include <cstdint>
-#include <thread>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
-typedef std::chrono::steady_clock CLOCK;
-// The console's cap, set at start-up.
-constexpr CLOCK::duration FRAME_TIME = std::chrono::microseconds(1000000 / 60);
-
-struct CELL
-{
-    bool operator==(const CELL &o) const
-    {
-        return symbol == o.symbol && fore == o.fore && back == o.back;
-    }
-
-    int symbol;
-    TCODColor fore;
-    TCODColor back;
-};
-
 // Everything a frame is composed from that can change while no key is pressed; the snapshot
-// is held by a counted reference, so that no later level can take its address.
+// is held by a counted reference, so that no later level can take its address. The menu and
+// the popup are hashes of what they show, 0 while they are not shown.
 struct INPUTS
 {
     bool operator==(const INPUTS &o) const
@@ -50,8 +36,8 @@ struct INPUTS
     uint64_t messages = 0;
     std::vector<unsigned char> coins;
     int progress = -1;
-    bool chooser = false;
-    bool popup = false;
+    uint64_t chooser = 0;
+    uint64_t popup = 0;
     int invertX = -1;
     int invertY = -1;
     int fade = 255;
@@ -65,12 +51,13 @@ struct SHOWN
 {
     INPUTS inputs;
     bool pulse = false;
-    std::vector<CELL> console;
+    std::unique_ptr<TCODConsole> console;
     bool valid = false;
 };
 
 SHOWN theShown;
-CLOCK::time_point theFrameStart = CLOCK::now();
+// The console as it is now, to set beside the shown one.
+std::unique_ptr<TCODConsole> theNow;
 
 void
 dropMap(INPUTS &inputs)
@@ -80,28 +67,79 @@ dropMap(INPUTS &inputs)
     inputs.map = nullptr;
 }
 
-// The log's rows and colours, hashed (FNV-1a) under its lock: the engine writes it any time.
-uint64_t
-messagesHash()
+// FNV-1a over what a widget shows; never 0.
+class HASH
 {
-    uint64_t hash = 14695981039346656037ull;
-    auto mix = [&hash](const void *data, size_t size) {
+public:
+    void mix(const void *data, size_t size)
+    {
         for (size_t i = 0; i < size; i++) {
-            hash ^= static_cast<const unsigned char *>(data)[i];
-            hash *= 1099511628211ull;
+            myValue ^= static_cast<const unsigned char *>(data)[i];
+            myValue *= 1099511628211ull;
         }
-    };
-    PANEL *panel = glbMessagePanel;
-    if (!panel)
-        return hash;
-    AUTOLOCK hold(panel->myLock);
-    int place[2] = {panel->myX, panel->myY};
-    mix(place, sizeof place);
-    for (int row = 0; row < panel->myHeight; row++) {
-        mix(panel->myLines[row], size_t(panel->myWidth));
-        mix(panel->myAttrs[row], sizeof(ATTR_NAMES) * size_t(panel->myWidth));
     }
-    return hash;
+    template <typename T> void mixValue(T value) { mix(&value, sizeof value); }
+    // With its terminator, so that texts of a list stay apart.
+    void mixText(const char *text) { mix(text, text ? strlen(text) + 1 : 0); }
+    uint64_t value() const { return myValue ? myValue : 1; }
+
+private:
+    uint64_t myValue = 14695981039346656037ull;
+};
+
+// A panel's place, ring, rows and colours, under its lock: the engine writes the log any time.
+uint64_t
+panelHash(PANEL *panel)
+{
+    HASH hash;
+    AUTOLOCK hold(panel->myLock);
+    for (int value :
+         {panel->myX, panel->myY, panel->myWidth, panel->myHeight, int(panel->myNoPadding),
+          int(panel->myBorder), int(panel->myBorderAttr), int(panel->myBorderSymbol)})
+        hash.mixValue(value);
+    for (int row = 0; row < panel->myHeight; row++) {
+        size_t len = strnlen(panel->myLines[row], size_t(panel->myWidth));
+        hash.mixValue(len);
+        hash.mix(panel->myLines[row], len);
+        hash.mix(panel->myAttrs[row], sizeof(ATTR_NAMES) * size_t(panel->myWidth));
+    }
+    return hash.value();
+}
+
+// Everything the menu's redraw reads.
+uint64_t
+chooserHash(const CHOOSER *menu)
+{
+    HASH hash;
+    for (int value : {menu->myX,
+                      menu->myY,
+                      menu->myWidth,
+                      menu->myHeight,
+                      menu->myScroll,
+                      int(menu->myJustifyH),
+                      int(menu->myJustifyV),
+                      menu->myIndent,
+                      menu->myRightMargin,
+                      int(menu->myBorder),
+                      int(menu->myBorderAttr),
+                      int(menu->myBorderSymbol),
+                      int(menu->myNormalAttr),
+                      int(menu->mySelectedAttr),
+                      int(menu->myBarAttr),
+                      int(menu->myHeaderAttr),
+                      int(menu->mySelectedBarAttr),
+                      menu->myChoice,
+                      menu->myPrequel.entries(),
+                      menu->myChoices.entries()})
+        hash.mixValue(value);
+    for (int i = 0; i < menu->myPrequel.entries(); i++)
+        hash.mixText(menu->myPrequel(i));
+    for (int i = 0; i < menu->myChoices.entries(); i++) {
+        hash.mixText(menu->myChoices(i));
+        hash.mixValue(menu->myPercents(i));
+        hash.mixValue(int(menu->myChoiceAttrs(i)));
+    }
+    return hash.value();
 }
 
 std::vector<unsigned char>
@@ -120,11 +158,11 @@ readInputs()
 {
     INPUTS in;
     in.map = glbEngine ? glbEngine->copyMap() : nullptr;
-    in.messages = messagesHash();
+    in.messages = glbMessagePanel ? panelHash(glbMessagePanel) : 0;
     in.coins = coinPixels();
     in.progress = glbItemCache.load(std::memory_order_relaxed);
-    in.chooser = glbChooserActive;
-    in.popup = glbPopUpActive;
+    in.chooser = glbChooserActive && glbChooser ? chooserHash(glbChooser) : 0;
+    in.popup = glbPopUpActive && glbPopUp ? panelHash(glbPopUp) : 0;
     in.invertX = glbInvertX;
     in.invertY = glbInvertY;
     in.fade = TCOD_console_get_fade();
@@ -144,42 +182,54 @@ viewAnimates()
                     view->myForcedClear.load(std::memory_order_relaxed));
 }
 
-std::vector<CELL>
-consoleCells()
+// Copies the console (the root one included) into `copy`, made or remade to its size. All
+// cells are opaque, so the blit copies them exactly.
+void
+copyConsole(std::unique_ptr<TCODConsole> &copy)
 {
     TCODConsole *con = gfx_console();
-    std::vector<CELL> cells;
-    cells.reserve(size_t(con->getWidth()) * con->getHeight());
-    for (int y = 0; y < con->getHeight(); y++)
-        for (int x = 0; x < con->getWidth(); x++)
-            cells.push_back(
-                {con->getChar(x, y), con->getCharForeground(x, y), con->getCharBackground(x, y)});
-    return cells;
+    int w = con->getWidth(), h = con->getHeight();
+    if (!copy || copy->getWidth() != w || copy->getHeight() != h)
+        copy = std::make_unique<TCODConsole>(w, h);
+    TCODConsole::blit(con, 0, 0, w, h, copy.get(), 0, 0, 1.0f, 1.0f);
+}
+
+bool
+sameCells(const std::unique_ptr<TCODConsole> &a, const std::unique_ptr<TCODConsole> &b)
+{
+    if (!a || !b)
+        return false;
+    const TCOD_Console *x = a->get_data(), *y = b->get_data();
+    return x->w == y->w && x->h == y->h &&
+           !memcmp(x->tiles, y->tiles, sizeof(TCOD_ConsoleTile) * size_t(x->elements));
 }
 
 } // namespace
 
 FRAME_NAMES
-frame_show()
+frame_show(const GFX_OVERLAY &overlay)
 {
     INPUTS now = readInputs();
     bool damaged = gfx_takeWindowDamage();
     // The window shows the shown frame unless something else painted or flushed meanwhile.
-    bool intact = theShown.valid && !damaged && consoleCells() == theShown.console;
+    copyConsole(theNow);
+    bool intact = theShown.valid && !damaged && sameCells(theNow, theShown.console);
     if (intact && !theShown.pulse && !viewAnimates() && now == theShown.inputs) {
         dropMap(now);
         return FRAME_SKIPPED;
     }
     glbPulsePainted = false;
     redrawWorldNoFlush();
-    std::vector<CELL> cells = consoleCells();
-    bool changed = !intact || cells != theShown.console;
+    if (overlay)
+        overlay();
+    copyConsole(theNow);
+    bool changed = !intact || !sameCells(theNow, theShown.console);
     if (changed)
         gfx_window()->flush();
     dropMap(theShown.inputs);
     theShown.inputs = std::move(now);
     theShown.pulse = glbPulsePainted;
-    theShown.console = std::move(cells);
+    theShown.console.swap(theNow);
     theShown.valid = true;
     return changed ? FRAME_FLUSHED : FRAME_UNCHANGED;
 }
@@ -193,15 +243,18 @@ frame_invalidate()
 void
 frame_wait(bool flushed)
 {
-    if (flushed) {
-        theFrameStart = CLOCK::now();
-        return;
-    }
-    CLOCK::time_point due = theFrameStart + FRAME_TIME;
-    std::this_thread::sleep_until(due);
-    // On time, the next frame starts when this one was due to end; a late one starts afresh.
-    CLOCK::time_point now = CLOCK::now();
-    theFrameStart = now < due + FRAME_TIME ? due : now;
+    if (!flushed)
+        gfx_window()->idle();
+}
+
+int
+frame_key(const GFX_OVERLAY &overlay)
+{
+    frame_wait(frame_show(overlay) == FRAME_FLUSHED);
+    int key = gfx_pollKey();
+    if (key)
+        frame_invalidate();
+    return key;
 }
 
 void

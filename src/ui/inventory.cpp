@@ -9,6 +9,7 @@
 #include "sim/mob.h"
 #include "sim/msg.h"
 #include "ui/examine.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/redraw.h"
 #include "world/map.h"
@@ -196,7 +197,7 @@ inventoryMenu()
     // The inventory row; the chooser shows other rows while an item's screens are open.
     int row = glbChooser->getChoice();
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         row = glbChooser->getChoice();
         if (!key)
@@ -271,7 +272,7 @@ useItem(MOB *mob, ITEM *item)
     buildAction(item, actions);
     bool done = false;
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         if (key == GFX_KEYESCAPE)
             break;
@@ -294,7 +295,7 @@ bool
 awaitDirection(int &dx, int &dy)
 {
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         if (gfx_cookDir(key, dx, dy, GFX_COOKDIR_ALL))
             return true;
         if (key)

@@ -5,6 +5,7 @@
 #include "console/chooser.h"
 #include "defs/config.h"
 #include "ui/firefly.h"
+#include "ui/frame.h"
 #include "ui/popups.h"
 #include "ui/redraw.h"
 
@@ -93,7 +94,7 @@ optionsMenu()
     buildOptionsMenu(OPTION_PLAY);
     bool quit = false;
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         if (key == GFX_KEYESCAPE)
             break;

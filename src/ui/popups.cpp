@@ -5,6 +5,7 @@
 #include "console/panel.h"
 #include "core/text.h"
 #include "core/wallclock.h"
+#include "ui/frame.h"
 #include "ui/redraw.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ popupText(const char *text, int minMs)
     while (!gfx_isWindowClosed()) {
         if (minMs > 0)
             drawProgress(start, minMs);
-        key = redraw_frameKey();
+        key = frame_key();
         bool early = minMs > 0 && wallclock_millis() - start < minMs;
         if (key && !early)
             break;

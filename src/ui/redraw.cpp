@@ -205,14 +205,6 @@ redraw_releaseSnapshot()
     theMapCenter = POS();
 }
 
-int
-redraw_frameKey()
-{
-    redrawWorldNoFlush();
-    // The key poll flushes first.
-    return gfx_getKey(false);
-}
-
 SNAPSHOTHOLD::SNAPSHOTHOLD(MAP *map) : myMap(map)
 {
     if (myMap)

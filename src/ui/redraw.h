@@ -62,10 +62,6 @@ void redraw_setCoinTarget(int hitPoints);
 // Whether every face of the level is solved.
 bool redraw_allSolved(const MAP *map);
 
-// One pass of a modal screen: the whole screen, a flush, one key polled without waiting
-// (0 for none).
-int redraw_frameKey();
-
 // A counted reference to one snapshot for the life of a screen: what the screen took from it
 // stays valid while redraws move glbMap on to newer snapshots.
 class SNAPSHOTHOLD

@@ -5,6 +5,7 @@
 #include "console/chooser.h"
 #include "console/gfxengine.h"
 #include "core/buf.h"
+#include "ui/frame.h"
 #include "ui/redraw.h"
 
 #include <SDL2/SDL.h>
@@ -61,7 +62,7 @@ savefailed_askTryAgain(const char *reasons)
     glbChooserActive = true;
     int choice = SAVEFAILED_QUIT;
     for (;;) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         bool closedNow = !closedBefore && gfx_isWindowClosed();
         if (closedNow || theQuitEvents.load(std::memory_order_relaxed) != quitsBefore)
             break;

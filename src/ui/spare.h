@@ -2,7 +2,7 @@
 // Screens and small operations that nothing in the game reaches yet: the world chooser, the
 // shop with its price questions, the spell list and a cast command for any spell, the
 // monster-kind editor, a duration formatter and the music hooks. They follow the modal-loop
-// conventions of the menus (redraw_frameKey, the shared glbChooser, commands posted to
+// conventions of the menus (frame_key, the shared glbChooser, commands posted to
 // glbEngine). UI thread only.
 
 #include "console/chooser.h"
@@ -12,6 +12,7 @@
 #include "core/ptrlist.h"
 #include "defs/glbdef.h"
 #include "sim/engine.h"
+#include "ui/frame.h"
 #include "ui/redraw.h"
 
 class MOB;
@@ -76,7 +77,7 @@ runMenuSelection(const PTRLIST<COMMAND_T> &commands, COMMAND_T defaultCommand,
     COMMAND_T result = defaultCommand;
     glbChooserActive = true;
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         if (key == GFX_KEYENTER || key == GFX_KEYSPACE) {
             result = commands(glbChooser->getChoice());

@@ -52,7 +52,7 @@ BUF
 chooseWorld(const PTRLIST<BUF> &names)
 {
     while (!gfx_isWindowClosed()) {
-        int key = redraw_frameKey();
+        int key = frame_key();
         glbChooser->processKey(key);
         if (key == GFX_KEYESCAPE)
             break;

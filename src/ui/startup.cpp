@@ -15,6 +15,7 @@
 #include "ui/defedit_ask.h"
 #include "ui/display.h"
 #include "ui/firefly.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/redraw.h"
 
@@ -193,7 +194,7 @@ startup_loadOwnFiles()
 bool
 startup_run()
 {
-    TCOD_sys_set_fps(60);
+    TCOD_sys_set_fps(GFX_FRAMES_PER_SECOND);
     // Nothing is created before the game knows that it can run: its own files and the display
     // come first, then the claim on the player's files, then those files.
     if (!startup_loadOwnFiles())
@@ -213,7 +214,7 @@ startup_run()
         return false;
     gfx_init();
     startup_buildScreens();
-    gfx_setRedraw(redrawWorldNoFlush);
+    gfx_setFrameKey(frame_key);
     ENGINE::setRedrawHook(redrawWorld);
     ENGINE::setDirectAnswerer(defedit_askQuestion);
     glbEngine = new ENGINE(glbDisplay);

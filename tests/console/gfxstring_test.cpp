@@ -151,3 +151,34 @@ TEST_F(GFXSTRING, RedrawsTheScreenAndFlushesTwiceEachPass)
     EXPECT_EQ(glbRedraws, 3);
     EXPECT_EQ(myFeed.myFlushes, 6);
 }
+
+namespace {
+// A program's pass: draws nothing of its own, so what shows is the line editor's overlay.
+int glbPasses = 0;
+int
+programPass(const GFX_OVERLAY &overlay)
+{
+    glbPasses++;
+    if (overlay)
+        overlay();
+    return gfx_pollKey();
+}
+} // namespace
+
+TEST_F(GFXSTRING, EachPassIsTheProgramsWhenItSetOne)
+{
+    glbPasses = 0;
+    glbRedraws = 0;
+    gfx_setRedraw(countRedraw);
+    gfx_setFrameKey(programPass);
+    myFeed.type("ab");
+    myFeed.pushKey(TCODK_ENTER);
+    EXPECT_EQ(edit(5), "ab");
+    gfx_setFrameKey(nullptr);
+    // The program's pass decides what to draw and flush: the plain pass's redraw and flushes
+    // are not made.
+    EXPECT_EQ(glbPasses, 3);
+    EXPECT_EQ(glbRedraws, 0);
+    EXPECT_EQ(myFeed.myFlushes, 0);
+    EXPECT_EQ(row(3), "          ab");
+}

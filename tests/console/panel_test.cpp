@@ -272,3 +272,26 @@ TEST(PANELDeathTest, APanelWithoutColumnsIsRefused)
 {
     EXPECT_DEATH(PANEL(0, 3, false), "w >= 1");
 }
+
+namespace {
+int glbPauses = 0;
+int
+pauseKeyPass(const GFX_OVERLAY &)
+{
+    glbPauses++;
+    return gfx_pollKey();
+}
+} // namespace
+
+TEST_F(PANELTEST, PauseWaitsThroughTheProgramsPassWhenItSetOne)
+{
+    glbPauses = 0;
+    PANEL panel(12, 3, false);
+    gfx_setFrameKey(pauseKeyPass);
+    myFeed.pushKey(TCODK_ENTER);
+    panel.appendText("a\n", 0);
+    gfx_setFrameKey(nullptr);
+    EXPECT_EQ(glbPauses, 1);
+    EXPECT_EQ(myFeed.myFlushes, 0);
+    EXPECT_EQ(rows(panel), "a|-- MORE --|");
+}

@@ -927,10 +927,16 @@ def check_memory(pid):
     check(own < OWN_LIMIT_MB, f"the game's own memory, {own:.1f} MB, is over the limit")
 
 
-def ui_thread_share(pid, seconds=10):
-    """The share of one core that the main (UI) thread uses over `seconds` of waiting."""
+# The whole game's share of a core while a screen waits for a key, the coin stack still.
+IDLE_LIMIT = 0.03
+IDLE_SECONDS = 5
+
+
+def process_share(pid, seconds=IDLE_SECONDS):
+    """The share of one core that the whole process (every thread, children excluded) uses
+    over `seconds`."""
     def cpu_seconds():
-        with open(f"/proc/{pid}/task/{pid}/stat") as f:
+        with open(f"/proc/{pid}/stat") as f:
             # utime and stime, fields 14 and 15; the name before them may hold blanks.
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
@@ -953,26 +959,46 @@ def wait_still(session, timeout=30):
     return False
 
 
-def print_idle_cost(session):
-    """The UI thread's share of a core while the game waits for a key on the map, with the
-    coin stack animated and then with the animation turned off in the options menu, each
-    once the screen stands still."""
-    pid = session.program.pid
-    note = "" if wait_still(session) else " (the screen never stood still)"
-    animated = ui_thread_share(pid)
+def idle_cost(session, screen, costs, still_timeout=15):
+    """Measures the game while `screen` waits for a key, once the screen stands still; prints
+    the figure (test.sh repeats the line) and keeps it in `costs`."""
+    note = "" if wait_still(session, still_timeout) else " (the screen never stood still)"
+    share = process_share(session.program.pid)
+    print(f"waiting for a key: {share:.1%} of a core for the whole game on {screen}{note} "
+          f"(limit {IDLE_LIMIT:.0%})")
+    costs.append((screen, share))
+
+
+# Screens opened from the map that wait for a key: the key that opens each, a text it shows
+# (the avatar of the built-in world carries nothing), and the key that closes it.
+IDLE_SCREENS = [
+    ("the help popup", "question", "Keys (capital letters matter):", "space"),
+    ("the inventory", "i", "nothing", "Escape"),
+    ("the Disarm Level prompt", "z", "What nine letter word", "Escape"),
+]
+
+
+def measure_idle_screens(session, costs):
+    """The map and every kind of screen that waits for a key: a popup, the inventory menu,
+    the typed answer of Disarm Level, and the map again with the coin animation off."""
+    idle_cost(session, "the map", costs)
+    for screen, key, shown, close in IDLE_SCREENS:
+        session.keys(key)
+        session.wait_for(shown)
+        idle_cost(session, screen, costs)
+        session.keys(close)
+        session.wait_for(lambda r: shown not in text(r))
     # 'O' opens the options menu on Play; the row below toggles the animation.
     session.keys("shift+o")
     session.wait_for(MENU)
     session.keys("Down", "Return", "Up", "Return")
     session.wait_for(lambda r: "Depth:" in text(r) and MENU not in text(r))
-    wait_still(session)
-    still = ui_thread_share(pid)
-    print(f"UI thread while waiting for a key: {animated:.1%} of a core with the coin stack "
-          f"animated, {still:.1%} with the animation off{note}")
+    idle_cost(session, "the map with the coin animation off", costs)
 
 
 def scenario_perf(session, args, tree):
-    """Start-up to the first drawn menu, and resident memory while playing (printed)."""
+    """Start-up to the first drawn menu, resident memory while playing, and the game's cost
+    while each kind of screen waits for a key (printed; each must stay under its limit)."""
     began = time.monotonic()
     session.launch([args.program], cwd=tree.run)
     # The first frame (a notice or the menu over the map) was drawn before the screenshot
@@ -984,15 +1010,22 @@ def scenario_perf(session, args, tree):
         check(taken - began < 20, "nothing drawn", session.last_screen)
     first_frame_ms = (taken - began) * 1000
     pass_notices(session)
+    costs = []
+    # The coins of a new game fall for some ten seconds.
+    idle_cost(session, "the options menu at start", costs, still_timeout=40)
     session.keys("Return")
     session.wait_for(WELCOME)
+    idle_cost(session, "the welcome popup", costs)
     session.keys("space")
     for key in ["h", "l", "j", "k"] * 10:
         session.keys(key, delay=10)
     settle(session)
     print(f"start-up to the first frame: at most {first_frame_ms:.0f} ms")
     check_memory(session.program.pid)
-    print_idle_cost(session)
+    measure_idle_screens(session, costs)
+    over = [f"{screen} {share:.1%}" for screen, share in costs if share >= IDLE_LIMIT]
+    check(not over, f"waiting for a key costs more than {IDLE_LIMIT:.0%} of a core on: "
+          + ", ".join(over))
     quit_game(session)
 
 

@@ -1,20 +1,29 @@
-// The main loop's frame: a frame with nothing changed paints and flushes nothing, and each
-// thing that can change on screen without a key still gets composed and flushed.
+// The frame of the main loop and of the screens that wait for a key: a frame with nothing
+// changed paints and flushes nothing, and each thing that can change on screen without a key
+// still gets composed and flushed.
 
 #include "keys_fixture.h"
 
+#include "console/chooser.h"
 #include "console/gfxengine.h"
+#include "console/panel.h"
 #include "defs/defrecords.h"
 #include "defs/gamedef.h"
 #include "sim/mob.h"
 #include "sim/msg.h"
 #include "ui/display.h"
+#include "ui/examine.h"
 #include "ui/firefly.h"
 #include "ui/frame.h"
+#include "ui/inventory.h"
+#include "ui/menus.h"
+#include "ui/popups.h"
 #include "ui/redraw.h"
+#include "ui/savefailed.h"
 #include "world/room.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -167,6 +176,134 @@ TEST_F(FrameTest, APulsingColourIsComposedEveryFrameAndShownWhenThePulseMoves)
         moved += frame() == FRAME_FLUSHED;
     }
     EXPECT_GE(moved, 5);
+}
+
+// A fed window whose player presses a key once the screen has had myKeyAt frames.
+class LATEKEYFEED : public CLOCKFEED
+{
+public:
+    void flush() override
+    {
+        CLOCKFEED::flush();
+        if (myFlushes == myKeyAt)
+            pushKey(myKey);
+    }
+    // Frames drawn, as against idle ones.
+    int drawn() const { return myFlushes - myIdles; }
+
+    int myKeyAt = 30;
+    TCOD_keycode_t myKey = TCODK_ESCAPE;
+};
+
+TEST_F(FrameTest, AScreenWithNothingChangedIdlesUntilAKeyComes)
+{
+    glbChooser->clear();
+    glbChooser->appendChoice("one");
+    glbChooser->appendChoice("two");
+    glbChooser->setChoice(0);
+    glbChooserActive = true;
+    myFeed.myIdles = myFeed.myFlushes = 0;
+    for (int i = 0; i < 20; i++)
+        EXPECT_EQ(frame_key(), 0);
+    EXPECT_EQ(myFeed.myFlushes - myFeed.myIdles, 1);
+    EXPECT_EQ(myFeed.myIdles, 19);
+    // The key is read after an idle frame; the row it selects is drawn by the next one.
+    pressKey(TCODK_DOWN);
+    int key = frame_key();
+    EXPECT_EQ(key, GFX_KEYDOWN);
+    glbChooser->processKey(key);
+    EXPECT_EQ(myFeed.myFlushes - myFeed.myIdles, 1);
+    frame_key();
+    EXPECT_EQ(myFeed.myFlushes - myFeed.myIdles, 2);
+    EXPECT_EQ(frame_key(), 0);
+    EXPECT_EQ(myFeed.myFlushes - myFeed.myIdles, 2);
+    // What the overlay paints shows, and stays on screen through the idle frames.
+    auto mark = [] { gfx_printchar(5, 24, 'Z', ATTR_NORMAL); };
+    frame_invalidate();
+    frame_key(mark);
+    frame_key(mark);
+    EXPECT_EQ(myFeed.myFlushes - myFeed.myIdles, 3);
+    EXPECT_EQ(block(5, 24, 1, 1), "Z\n");
+}
+
+TEST_F(FrameTest, WhatTheMenuOrPopupShowsIsPartOfTheFrame)
+{
+    struct CASE
+    {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"other rows", [] { glbChooser->appendChoice("three"); }},
+        {"another selected row", [] { glbChooser->setChoice(2); }},
+        {"another colour", [] { glbChooser->mySelectedAttr = ATTR_WHITE2; }},
+        {"a header", [] { glbChooser->setPrequel("Which?\n\n"); }},
+        {"the popup's text", [] { glbPopUp->appendText("more"); }},
+        {"the popup's bar", [] { glbPopUp->fillRect(0, 0, 5, 1, ATTR_SILVER_ON_MAROON2); }},
+        {"the popup moved", [] { glbPopUp->move(12, 3); }},
+    };
+    glbChooser->clear();
+    glbChooser->appendChoice("one");
+    glbChooser->appendChoice("two");
+    glbChooser->setChoice(0);
+    glbChooserActive = true;
+    glbPopUp->clear();
+    glbPopUp->appendText("Hello");
+    framesUntilSkipped();
+    for (const CASE &c : cases) {
+        // The popup covers the menu.
+        glbPopUpActive = std::string(c.what).find("popup") != std::string::npos;
+        framesUntilSkipped();
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(framesUntilSkipped(), FLUSHED_ONCE);
+    }
+}
+
+TEST_F(FrameTest, EveryScreenThatWaitsForAKeyDrawsOnlyWhatChanged)
+{
+    PANEL paused(12, 5, false);
+    struct CASE
+    {
+        const char *what;
+        TCOD_keycode_t key;
+        std::function<void()> run;
+    } cases[] = {
+        {"the options menu", TCODK_ESCAPE, [] { optionsMenu(); }},
+        {"a text popup", TCODK_ESCAPE, [] { popupText("Hello", 0); }},
+        {"the inventory", TCODK_ESCAPE, [] { inventoryMenu(); }},
+        {"examine", TCODK_ESCAPE, [] { doExamine(); }},
+        {"the question popup", TCODK_ENTER, [] { popupQuestion("Name it?"); }},
+        {"the pause", TCODK_ENTER, [&paused] { paused.appendText("1\n2\n3\n4"); }},
+        {"the save-failed screen", TCODK_ENTER, [] { savefailed_askTryAgain("full\n"); }},
+    };
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(c.what);
+        LATEKEYFEED feed;
+        feed.myKey = c.key;
+        gfx_setWindow(&feed);
+        frame_invalidate();
+        c.run();
+        EXPECT_TRUE(feed.myEvents.empty());
+        // The first frame, and the whole screen each shows once on opening or closing.
+        EXPECT_LE(feed.drawn(), 4);
+        EXPECT_GE(feed.myIdles, 26);
+    }
+    gfx_setWindow(&myFeed);
+}
+
+TEST_F(FrameTest, ATimedPopupShowsItsBarFillingThenIdles)
+{
+    LATEKEYFEED feed;
+    feed.myStepMs = 50;
+    feed.myClock = &theTime;
+    feed.myKeyAt = 40;
+    gfx_setWindow(&feed);
+    popupText("Hello", 1000);
+    // A frame every 50 ms: the bar grows in each of the first 20, then nothing moves.
+    EXPECT_GE(feed.drawn(), 20);
+    EXPECT_LE(feed.drawn(), 24);
+    EXPECT_GE(feed.myIdles, 16);
+    gfx_setWindow(&myFeed);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "sim/mob.h"
 #include "support/tmptree.h"
 #include "ui/display.h"
+#include "ui/frame.h"
 #include "ui/redraw.h"
 #include "ui/startup.h"
 
@@ -33,6 +34,8 @@ UITEST::SetUp()
     myFeed.myFlushLimit = 5000;
     myFeed.myClock = &theTime;
     gfx_setWindow(&myFeed);
+    // The line editor and the pause take their frames from the UI, as in the game.
+    gfx_setFrameKey(frame_key);
     myEngine = new ENGINE(glbDisplay, 1);
     myEngine->stop();
     glbEngine = myEngine;
@@ -45,6 +48,7 @@ UITEST::TearDown()
     glbEngine = nullptr;
     delete myEngine;
     gfx_setWindow(nullptr);
+    gfx_setFrameKey(nullptr);
     glbChooserActive = glbPopUpActive = false;
     DISPLAYTEST::TearDown();
 }
