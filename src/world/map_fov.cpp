@@ -90,31 +90,39 @@ fov_fillMap(const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
             std::vector<int> &onScreen, bool mark)
 {
     ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
+    // libtcod's cell of every tile value a grid can hold; tile 0 also stands for no room.
+    TCOD_MapCell cellOf[256] = {};
+    for (int tile = 0; tile < 256; tile++) {
+        u8 s = tile < (int)sight.size() ? sight[tile] : 0;
+        cellOf[tile] = {(s & FOV_TRANSPARENT) != 0, (s & FOV_PASSABLE) != 0, false};
+    }
     // Written in place and cut to length: most cells of a window are of no room.
     onScreen.resize(FOV_WIDTH * FOV_HEIGHT);
     int *listed = onScreen.data(), count = 0;
-    for (int j = 0, cell = 0; j < FOV_HEIGHT; j++) {
-        for (int i = 0; i < FOV_WIDTH; i++, cell++) {
-            int dx = i - FOV_HALFWIDTH, dy = j - FOV_HALFHEIGHT;
-            const POS &p = cells[cell];
-            ROOM *room = fov_room(p);
-            listed[count] = cell;
-            count += room != nullptr;
-            TILE_NAMES tile = TILE_OUTSIDE;
-            if (room) {
-                tile = room->getTile(p.myX, p.myY);
-                if (mark)
-                    fov_setFlag(room, p.myX, p.myY, MAPFLAG_ONSCREEN);
-            }
-            ORB_ASSERT(tile < (int)sight.size());
-            u8 s = sight[tile];
-            bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
-            bool open = (!dx && !dy) || (near && (s & FOV_SEMITRANSPARENT));
-            tcod.cells[cell] = {open || (s & FOV_TRANSPARENT) != 0, open || (s & FOV_PASSABLE) != 0,
-                                false};
+    u8 tiles[FOV_WIDTH * FOV_HEIGHT];
+    for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
+        const POS &p = cells[cell];
+        ROOM *room = fov_room(p);
+        listed[count] = cell;
+        count += room != nullptr;
+        u8 tile = TILE_OUTSIDE;
+        if (room) {
+            tile = u8(room->getTile(p.myX, p.myY));
+            if (mark)
+                fov_setFlag(room, p.myX, p.myY, MAPFLAG_ONSCREEN);
         }
+        ORB_ASSERT(tile < (int)sight.size());
+        tiles[cell] = tile;
+        tcod.cells[cell] = cellOf[tile];
     }
     onScreen.resize(count);
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            int cell = (FOV_HALFWIDTH + dx) + (FOV_HALFHEIGHT + dy) * FOV_WIDTH;
+            if ((!dx && !dy) || (sight[tiles[cell]] & FOV_SEMITRANSPARENT))
+                tcod.cells[cell] = {true, true, false};
+        }
+    }
 }
 
 // One in-view cell of a square of a room: marks it seen, counts the creature there by kind,
