@@ -272,6 +272,12 @@ MAP::rebuildFOV()
         view = myAvatar->getPos();
     std::vector<u8> sight = fov_sightTable();
     bool reused = true;
+    // Without a window of its own (a copy, or an emptied level), the storage of the one the
+    // level had before, when it has the size.
+    bool ownWindow = myFOV != nullptr;
+    if (!ownWindow && mySpareFOV && mySpareFOV->myHalfWidth == FOV_HALFWIDTH &&
+        mySpareFOV->myHalfHeight == FOV_HALFHEIGHT)
+        std::swap(myFOV, mySpareFOV);
     if (myFOVCache && myFOVCache->holds(view, myTopology, sight)) {
 #ifndef NDEBUG
         fov_checkReuse(*myFOVCache, view);
@@ -279,6 +285,8 @@ MAP::rebuildFOV()
         // A copy has no window of its own yet: the cache's, moved to this level.
         if (!myFOV)
             myFOV = new SCRPOS(myFOVCache->myCells.data(), FOV_HALFWIDTH, FOV_HALFHEIGHT, this);
+        else if (!ownWindow)
+            myFOV->assign(myFOVCache->myCells.data(), this);
     } else {
         // The window's storage is kept from pass to pass.
         if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {

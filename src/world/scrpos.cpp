@@ -156,17 +156,26 @@ scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS 
     return true;
 }
 
-SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
+SCRPOS::SCRPOS(POS centre, int w, int h) : SCRPOS(w, h)
 {
-    ORB_ASSERT(w >= 0 && h >= 0);
-    myCells = new POS[(2 * w + 1) * (2 * h + 1)];
     layout(centre);
 }
 
-SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : myHalfWidth(w), myHalfHeight(h)
+SCRPOS::SCRPOS(int w, int h) : myHalfWidth(w), myHalfHeight(h)
 {
-    int area = (2 * w + 1) * (2 * h + 1);
-    myCells = new POS[area];
+    ORB_ASSERT(w >= 0 && h >= 0);
+    myCells = new POS[(2 * w + 1) * (2 * h + 1)];
+}
+
+SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : SCRPOS(w, h)
+{
+    assign(cells, map);
+}
+
+void
+SCRPOS::assign(const POS *cells, MAP *map)
+{
+    int area = (2 * myHalfWidth + 1) * (2 * myHalfHeight + 1);
     for (int i = 0; i < area; i++) {
         myCells[i] = cells[i];
         if (cells[i].myMap)
