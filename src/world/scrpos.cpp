@@ -109,9 +109,8 @@ scrpos_walkDelta(const MAP *map, SCRPOS_WALK start, int sx, int sy, const PASSAB
 }
 
 // The unit step (sx, sy) from a square of room r (not the outside) that meets no portal and,
-// for a diagonal,
-// nothing outside on its way: then both paths of a diagonal end on the square across, as
-// delta's own shortcut knows, and the step is read off the grids. False otherwise.
+// for a diagonal, nothing outside on its way: then both paths of a diagonal end on the square
+// across, as delta's own shortcut knows, and the step is read off the grids. False otherwise.
 static inline bool
 scrpos_plainStep(const ROOM *r, const POS &from, int sx, int sy, POS &to)
 {
