@@ -77,6 +77,7 @@ MAP::operator=(const MAP &src)
 MAP::~MAP()
 {
     deleteContents();
+    delete mySpareFOV;
 }
 
 void
@@ -116,8 +117,11 @@ MAP::deleteAllButRooms()
         myUserPortalDir[i] = 0;
     }
     myAvatar = nullptr;
-    delete myFOV;
-    myFOV = nullptr;
+    if (myFOV) {
+        delete mySpareFOV;
+        mySpareFOV = myFOV;
+        myFOV = nullptr;
+    }
     myFOVCache.reset();
     bumpTopology();
     myDelayedMoves.clear();

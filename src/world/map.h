@@ -42,8 +42,12 @@ class SCRPOS
 {
 public:
     SCRPOS(POS centre, int w, int h);
+    // A table of invalid positions, to be laid out or assigned.
+    SCRPOS(int w, int h);
     // A copy of a laid-out table of the same size, its positions moved to the level.
     SCRPOS(const POS *cells, int w, int h, MAP *map);
+    // The same into this table.
+    void assign(const POS *cells, MAP *map);
     ~SCRPOS() { delete[] myCells; }
     SCRPOS(const SCRPOS &) = delete;
     SCRPOS &operator=(const SCRPOS &) = delete;
@@ -252,6 +256,9 @@ public:
     static PTRLIST<FRAGMENT *> theFragRooms[NUM_ROOMTYPES];
 
 private:
+    // The field-of-view window this level had before it was overwritten or emptied: its
+    // storage serves the next full pass. Owned; not copied.
+    SCRPOS *mySpareFOV = nullptr;
     // deleteContents but for the rooms, which stay as they are.
     void deleteAllButRooms();
     // Makes this unreferenced level the spare one; false when there is one already.

@@ -84,37 +84,52 @@ fov_scratchMap()
 
 // Gives libtcod the transparency of the window's squares and lists the cells of a room,
 // row-major, marking their squares on screen when asked. The squares next to the viewer never
-// block when their tile is semi-transparent.
+// block when their tile is semi-transparent. Every cell of a room names a room of the level
+// whose window it is.
 void
-fov_fillMap(const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
+fov_fillMap(const MAP *map, const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
             std::vector<int> &onScreen, bool mark)
 {
     ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
+    // Per tile value a grid can hold; tile 0 also stands for no room.
+    bool transparent[256] = {}, walkable[256] = {};
+    for (int tile = 0; tile < (int)sight.size() && tile < 256; tile++) {
+        transparent[tile] = sight[tile] & FOV_TRANSPARENT;
+        walkable[tile] = sight[tile] & FOV_PASSABLE;
+    }
     // Written in place and cut to length: most cells of a window are of no room.
     onScreen.resize(FOV_WIDTH * FOV_HEIGHT);
     int *listed = onScreen.data(), count = 0;
-    for (int j = 0, cell = 0; j < FOV_HEIGHT; j++) {
-        for (int i = 0; i < FOV_WIDTH; i++, cell++) {
-            int dx = i - FOV_HALFWIDTH, dy = j - FOV_HALFHEIGHT;
-            const POS &p = cells[cell];
-            ROOM *room = fov_room(p);
-            listed[count] = cell;
-            count += room != nullptr;
-            TILE_NAMES tile = TILE_OUTSIDE;
-            if (room) {
-                tile = room->getTile(p.myX, p.myY);
+    ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
+    int numRooms = map->myRooms.entries();
+    for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
+        const POS &p = cells[cell];
+        u8 tile = TILE_OUTSIDE;
+        if (p.myRoomId >= 0) {
+            ORB_ASSERT(p.myMap == map && p.myRoomId < numRooms);
+            if (ROOM *room = rooms[p.myRoomId]) {
+                ORB_ASSERT(room->inside(p.myX, p.myY));
+                int square = p.myX + p.myY * room->myW;
+                tile = room->myTiles[square];
                 if (mark)
-                    fov_setFlag(room, p.myX, p.myY, MAPFLAG_ONSCREEN);
+                    room->myFlags[square] |= MAPFLAG_ONSCREEN;
+                listed[count++] = cell;
             }
-            ORB_ASSERT(tile < (int)sight.size());
-            u8 s = sight[tile];
-            bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
-            bool open = (!dx && !dy) || (near && (s & FOV_SEMITRANSPARENT));
-            tcod.cells[cell] = {open || (s & FOV_TRANSPARENT) != 0, open || (s & FOV_PASSABLE) != 0,
-                                false};
         }
+        ORB_ASSERT(tile < (int)sight.size());
+        TCOD_MapCell &c = tcod.cells[cell];
+        c.transparent = transparent[tile];
+        c.walkable = walkable[tile];
+        c.fov = false;
     }
     onScreen.resize(count);
+    for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+            int cell = (FOV_HALFWIDTH + dx) + (FOV_HALFHEIGHT + dy) * FOV_WIDTH;
+            if ((!dx && !dy) || (sight[cells[cell].tile()] & FOV_SEMITRANSPARENT))
+                tcod.cells[cell] = {true, true, false};
+        }
+    }
 }
 
 // One in-view cell of a square of a room: marks it seen, counts the creature there by kind,
@@ -197,8 +212,8 @@ namespace {
 // squares on screen when asked. The record of the last pass lends its storage when nothing
 // else holds it.
 std::shared_ptr<const FOV_CACHE>
-fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vector<u8> sight,
-            std::shared_ptr<const FOV_CACHE> last, bool mark)
+fov_compute(const MAP *map, const SCRPOS &window, const POS &view, uint64_t topology,
+            std::vector<u8> sight, std::shared_ptr<const FOV_CACHE> last, bool mark)
 {
     std::shared_ptr<FOV_CACHE> cache;
     if (last && last.use_count() == 1) {
@@ -212,7 +227,7 @@ fov_compute(const SCRPOS &window, const POS &view, uint64_t topology, std::vecto
     cache->myTopology = topology;
     cache->myCells.assign(window.myCells, window.myCells + FOV_WIDTH * FOV_HEIGHT);
     TCODMap &tcod = fov_scratchMap();
-    fov_fillMap(window.myCells, sight, *tcod.data, cache->myOnScreen, mark);
+    fov_fillMap(map, window.myCells, sight, *tcod.data, cache->myOnScreen, mark);
     cache->mySight = std::move(sight);
     tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
     cache->myInView.reserve(cache->myOnScreen.size());
@@ -229,7 +244,8 @@ void
 fov_checkReuse(const FOV_CACHE &cache, const POS &view)
 {
     SCRPOS window(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
-    auto fresh = fov_compute(window, view, cache.myTopology, cache.mySight, nullptr, false);
+    auto fresh =
+        fov_compute(view.map(), window, view, cache.myTopology, cache.mySight, nullptr, false);
     ORB_ASSERT(fresh->myOnScreen == cache.myOnScreen);
     ORB_ASSERT(fresh->myInView == cache.myInView);
     for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
@@ -256,6 +272,12 @@ MAP::rebuildFOV()
         view = myAvatar->getPos();
     std::vector<u8> sight = fov_sightTable();
     bool reused = true;
+    // Without a window of its own (a copy, or an emptied level), the storage of the one the
+    // level had before, when it has the size.
+    bool ownWindow = myFOV != nullptr;
+    if (!ownWindow && mySpareFOV && mySpareFOV->myHalfWidth == FOV_HALFWIDTH &&
+        mySpareFOV->myHalfHeight == FOV_HALFHEIGHT)
+        std::swap(myFOV, mySpareFOV);
     if (myFOVCache && myFOVCache->holds(view, myTopology, sight)) {
 #ifndef NDEBUG
         fov_checkReuse(*myFOVCache, view);
@@ -263,6 +285,8 @@ MAP::rebuildFOV()
         // A copy has no window of its own yet: the cache's, moved to this level.
         if (!myFOV)
             myFOV = new SCRPOS(myFOVCache->myCells.data(), FOV_HALFWIDTH, FOV_HALFHEIGHT, this);
+        else if (!ownWindow)
+            myFOV->assign(myFOVCache->myCells.data(), this);
     } else {
         // The window's storage is kept from pass to pass.
         if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {
@@ -271,8 +295,8 @@ MAP::rebuildFOV()
             delete myFOV;
             myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
         }
-        myFOVCache =
-            fov_compute(*myFOV, view, myTopology, std::move(sight), std::move(myFOVCache), true);
+        myFOVCache = fov_compute(this, *myFOV, view, myTopology, std::move(sight),
+                                 std::move(myFOVCache), true);
         reused = false;
     }
 

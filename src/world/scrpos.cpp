@@ -108,38 +108,43 @@ scrpos_walkDelta(const MAP *map, SCRPOS_WALK start, int sx, int sy, const PASSAB
     return end;
 }
 
-// The same from a position into a position, false where step must decide. Most steps stay
-// on plain squares of one room, straight or diagonal (both paths of a diagonal then end on
-// the square across, as delta's own shortcut knows): those are read off the grids first.
-template <typename PASSABLE>
+// The unit step (sx, sy) from a square of room r (not the outside) that meets no portal and,
+// for a diagonal, nothing outside on its way: then both paths of a diagonal end on the square
+// across, as delta's own shortcut knows, and the step is read off the grids. False otherwise.
 static inline bool
+scrpos_plainStep(const ROOM *r, const POS &from, int sx, int sy, POS &to)
+{
+    int x = from.myX, y = from.myY, w = r->myW;
+    const u8 *tiles = r->myTiles, *flags = r->myFlags;
+    const int *m = SCRPOS_ROTATE[from.myAngle & 3];
+    int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
+    int nx = x + ax + bx, ny = y + ay + by;
+    bool in = r->inside(nx, ny);
+    if (in && (flags[nx + ny * w] & MAPFLAG_PORTAL))
+        return false;
+    if (sx && sy) {
+        // The squares beside the path lie between the two, inside the room.
+        int a = (x + ax) + (y + ay) * w, b = (x + bx) + (y + by) * w;
+        if (!in || ((flags[a] | flags[b]) & MAPFLAG_PORTAL) || tiles[a] == TILE_OUTSIDE ||
+            tiles[b] == TILE_OUTSIDE)
+            return false;
+    }
+    // A straight step off the grid meets no portal there: it leaves the room.
+    to.myRoomId = in ? from.myRoomId : -1;
+    to.myMap = from.myMap;
+    to.myX = nx;
+    to.myY = ny;
+    to.myAngle = from.myAngle;
+    return true;
+}
+
+// The same from a position into a position by the walk, false where step must decide.
+template <typename PASSABLE>
+static bool
 scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS &to)
 {
-    const MAP *map = from.myMap;
-    const ROOM *r = scrpos_room(map, from.myRoomId);
-    int x = from.myX, y = from.myY;
-    if (r && r->getTile(x, y) != TILE_OUTSIDE) {
-        const int *m = SCRPOS_ROTATE[from.myAngle & 3];
-        int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
-        int nx = x + ax + bx, ny = y + ay + by;
-        auto plain = [r](int px, int py) {
-            return r->inside(px, py) && !(r->myFlags[px + py * r->myW] & MAPFLAG_PORTAL);
-        };
-        bool shortcut = sx && sy
-                            ? plain(nx, ny) && plain(x + ax, y + ay) && plain(x + bx, y + by) &&
-                                  r->getTile(x + ax, y + ay) != TILE_OUTSIDE &&
-                                  r->getTile(x + bx, y + by) != TILE_OUTSIDE
-                            : !(r->getFlag(nx, ny) & MAPFLAG_PORTAL);
-        if (shortcut) {
-            to.myRoomId = r->inside(nx, ny) ? from.myRoomId : -1;
-            to.myMap = from.myMap;
-            to.myX = nx;
-            to.myY = ny;
-            to.myAngle = from.myAngle;
-            return true;
-        }
-    }
-    SCRPOS_WALK end = scrpos_walkDelta(map, {from.myRoomId, x, y, from.myAngle}, sx, sy, passable);
+    SCRPOS_WALK end = scrpos_walkDelta(
+        from.myMap, {from.myRoomId, from.myX, from.myY, from.myAngle}, sx, sy, passable);
     if (end.id == SCRPOS_DEFER)
         return false;
     to.myRoomId = end.id;
@@ -150,17 +155,26 @@ scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS 
     return true;
 }
 
-SCRPOS::SCRPOS(POS centre, int w, int h) : myHalfWidth(w), myHalfHeight(h)
+SCRPOS::SCRPOS(POS centre, int w, int h) : SCRPOS(w, h)
 {
-    ORB_ASSERT(w >= 0 && h >= 0);
-    myCells = new POS[(2 * w + 1) * (2 * h + 1)];
     layout(centre);
 }
 
-SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : myHalfWidth(w), myHalfHeight(h)
+SCRPOS::SCRPOS(int w, int h) : myHalfWidth(w), myHalfHeight(h)
 {
-    int area = (2 * w + 1) * (2 * h + 1);
-    myCells = new POS[area];
+    ORB_ASSERT(w >= 0 && h >= 0);
+    myCells = new POS[(2 * w + 1) * (2 * h + 1)];
+}
+
+SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : SCRPOS(w, h)
+{
+    assign(cells, map);
+}
+
+void
+SCRPOS::assign(const POS *cells, MAP *map)
+{
+    int area = (2 * myHalfWidth + 1) * (2 * myHalfHeight + 1);
     for (int i = 0; i < area; i++) {
         myCells[i] = cells[i];
         if (cells[i].myMap)
@@ -175,37 +189,39 @@ SCRPOS::layout(POS centre)
     readPassability();
     POS *origin = myCells + w + h * stride;
     *origin = centre;
-    // Every cell is one step from a cell of the ring inside it: straight along the axes,
-    // diagonal on the diagonals, so a step through a portal carries its turn outward. A ring
-    // needs only the rings inside it, so it is grown a run of cells with one step at a time.
+    // Every cell (dx, dy) is one step (sx, sy), the signs of dx and dy, from the cell
+    // (dx - sx, dy - sy) of the ring inside it: straight along the axes, diagonal elsewhere,
+    // so a step through a portal carries its turn outward. A step depends on its source cell
+    // alone, so the table is grown row by row from the centre row outward, each row from the
+    // row before it (in memory order, with the same cells as ring by ring), a run of cells
+    // with one step at a time.
     auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
     auto run = [this, stride, &passable](POS *target, int along, int count, int sx, int sy) {
         int back = sx + sy * stride;
         for (; count > 0; count--, target += along) {
             const POS *source = target - back;
-            // A step from no room stays where it is: the delta need not be asked.
-            if (source->myRoomId < 0)
+            // A step from no room, or from the outside, stays where it is (most cells of a
+            // window): the delta need not be asked.
+            const ROOM *r =
+                source->myRoomId < 0 ? nullptr : scrpos_room(source->myMap, source->myRoomId);
+            if (!r || r->getTile(source->myX, source->myY) == TILE_OUTSIDE) {
                 *target = *source;
-            else if (!scrpos_unitDelta(*source, sx, sy, passable, *target))
+                continue;
+            }
+            if (scrpos_plainStep(r, *source, sx, sy, *target))
+                continue;
+            if (!scrpos_unitDelta(*source, sx, sy, passable, *target))
                 *target = step(*source, sx, sy);
         }
     };
-    for (int i = 1; i <= std::max(w, h); i++) {
-        // East and west sides (x = +-i), then south and north (y = +-i), each the cells
-        // before, on and after the axis.
-        for (int side = 1; side >= -1 && i <= w; side -= 2) {
-            int m = std::min(i, h);
-            POS *axis = origin + side * i;
-            run(axis - m * stride, stride, m, side, -1);
-            run(axis, stride, 1, side, 0);
-            run(axis + stride, stride, m, side, 1);
-        }
-        for (int side = 1; side >= -1 && i <= h; side -= 2) {
-            int m = std::min(i, w);
-            POS *axis = origin + side * i * stride;
-            run(axis - m, 1, m, -1, side);
-            run(axis, 1, 1, 0, side);
-            run(axis + 1, 1, m, 1, side);
+    run(origin + 1, 1, w, 1, 0);
+    run(origin - 1, -1, w, -1, 0);
+    for (int sy = 1; sy >= -1; sy -= 2) {
+        for (int j = 1; j <= h; j++) {
+            POS *axis = origin + sy * j * stride;
+            run(axis - w, 1, w, -1, sy);
+            run(axis, 1, 1, 0, sy);
+            run(axis + 1, 1, w, 1, sy);
         }
     }
 }

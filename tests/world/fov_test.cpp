@@ -141,6 +141,45 @@ TEST_F(FovTest, SnapshotIsNeverWritten)
     EXPECT_FALSE(snapshot.computeDelta(snapshot.myAvatar->getPos(), copy->buildPos(3, 2), dx, dy));
 }
 
+// The window of a level that the engine copied into an older level: laid out in the storage
+// of the window that level had, it holds the same cells as a new window of its own level.
+TEST_F(FovTest, CopyIntoAnOlderLevelLaysOutTheSameWindow)
+{
+    ROOM *room = fix_room(map.get(), theHall);
+    ROOM *turned = fix_room(map.get(), theEmptyHall);
+    ASSERT_TRUE(fix_portal(room, 11, 2, 1, turned, 6, 1, 2));
+    map->rebuildFOV();
+    MAP older(*map);
+    older.rebuildFOV();
+    auto expectWindowOf = [](MAP &level) {
+        ASSERT_TRUE(level.myFOV);
+        POS view = level.myAvatar->getPos();
+        SCRPOS fresh(view, 40, 25);
+        for (int dy = -25; dy <= 25; dy++) {
+            for (int dx = -40; dx <= 40; dx++) {
+                POS got = level.myFOV->lookup(dx, dy), want = fresh.lookup(dx, dy);
+                ASSERT_TRUE(got.roomId() == want.roomId() && got.x() == want.x() &&
+                            got.y() == want.y() && got.angle() == want.angle() &&
+                            got.map() == &level)
+                    << dx << "," << dy;
+            }
+        }
+    };
+    for (int step = 0; step < 3; step++) {
+        // The view unchanged (the record of the pass is reused), then moved.
+        older = *map;
+        EXPECT_EQ(older.myFOV, nullptr);
+        older.rebuildFOV();
+        expectWindowOf(older);
+        older.myAvatar->move(older.myRooms(room->getId())->buildPos(8 + step, 1 + step % 2), false);
+        older.rebuildFOV();
+        expectWindowOf(older);
+        EXPECT_TRUE(older.myRooms(turned->getId())->getFlag(6, 1) & MAPFLAG_ONSCREEN);
+        map->myAvatar->move(room->buildPos(2 + step, 3), false);
+        map->rebuildFOV();
+    }
+}
+
 TEST_F(FovTest, CreaturesInViewAreCountedByKind)
 {
     ROOM *room = fix_room(map.get(), {

@@ -200,7 +200,8 @@ expectLayoutFollowsTheRule(POS centre, int w, int h)
 }
 
 // Ragged rooms (outside squares inside their grids, walls at odd corners, water) joined
-// straight and turned: every square and every angle as the centre.
+// straight and turned: every square and every angle as the centre, in a wide table and in a
+// tall one.
 TEST_F(ScrposTest, LayoutOfRaggedRoomsFollowsTheStepRule)
 {
     ROOM *a = fix_room(map.get(), {
@@ -234,20 +235,25 @@ TEST_F(ScrposTest, LayoutOfRaggedRoomsFollowsTheStepRule)
         for (int y = 0; y < room->height(); y++)
             for (int x = 0; x < room->width(); x++)
                 for (int angle = 0; angle < 4; angle++)
-                    expectLayoutFollowsTheRule(room->buildPos(x, y).rotate(angle), 14, 9);
+                    for (auto [w, h] : {std::array<int, 2>{14, 9}, {6, 11}})
+                        expectLayoutFollowsTheRule(room->buildPos(x, y).rotate(angle), w, h);
 }
 
-// The field-of-view window of whole cubes, from squares of many rooms.
+// The field-of-view window of whole cubes, from squares of many rooms, before and after
+// slice turns (which turn rooms and re-link the portals).
 TEST_F(ScrposTest, WindowOfACubeFollowsTheStepRule)
 {
     for (long seed : {3, 11, 29}) {
         fix_init(seed);
         std::unique_ptr<MAP> cube(fix_newCube(false));
-        for (int r = 0; r < cube->myRooms.entries(); r += 5) {
-            int count = 1;
-            POS centre = cube->myRooms(r)->getRandomPos(POS(), &count);
-            ASSERT_TRUE(centre.room());
-            expectLayoutFollowsTheRule(centre, 40, 25);
+        for (int turn = 0; turn < 3; turn++) {
+            for (int r = turn; r < cube->myRooms.entries(); r += 5) {
+                int count = 1;
+                POS centre = cube->myRooms(r)->getRandomPos(POS(), &count);
+                ASSERT_TRUE(centre.room());
+                expectLayoutFollowsTheRule(centre, 40, 25);
+            }
+            cube->turnSlice(7 * turn + 4, turn % 2, 1 - turn % 2);
         }
     }
 }
