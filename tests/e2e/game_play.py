@@ -802,13 +802,11 @@ def scenario_links(session, args, tree):
     os.remove(os.path.join(worlds, "mine.txt"))
     listing = sorted(os.listdir(tree.path("save")))
     settings = tree.read("cfgs/real.cfg")
-    result = subprocess.run([args.program], cwd=tree.run, env=session.env,
-                            capture_output=True, text=True, timeout=20)
-    check(result.returncode == 1, f"a dangling world link: the start must end with 1, not "
-          f"{result.returncode}")
+    code, err = run_refused(session, args, tree.run)
+    check(code == 1, f"a dangling world link: the start must end with 1, not {code}")
     check('the world file "../save/Default.txt" is a link to "../save/../worlds/mine.txt", '
-          'which does not exist; not starting, so that nothing writes over it' in result.stderr,
-          "the reason must be named:\n" + result.stderr)
+          'which does not exist; not starting, so that nothing writes over it' in err,
+          "the reason must be named:\n" + err)
     check(os.listdir(worlds) == [] and sorted(os.listdir(tree.path("save"))) == listing
           and tree.read("cfgs/real.cfg") == settings and os.path.islink(world),
           "a refused start must write nothing")
