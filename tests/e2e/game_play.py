@@ -17,7 +17,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orbe2e  # noqa: E402
-from orbe2e import check  # noqa: E402
+from orbe2e import PATIENCE, check  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MENU = "Toggle Color Blind"
@@ -73,8 +73,7 @@ def start_game(session, args, tree, welcome=WELCOME):
 def quit_game(session, expect_code=0):
     """Quits with 'Q'; returns what the program wrote on stderr."""
     session.keys("shift+q")
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     err = session.program.stderr.read()
     check(code == expect_code, f"'Q' must end the program with {expect_code}, not {code}: "
           + err)
@@ -93,14 +92,16 @@ def scenario_play(session, args, tree):
     session.keys("space")
     session.wait_for(lambda r: "Keys (capital" not in text(r))
 
-    # The view follows the avatar: some of these steps must move the map.
+    # The view follows the avatar: some of these steps must move the map. A step into a
+    # wall changes nothing, so each waits a little for the view to move, then for the game
+    # to wait for the next key.
     moved = False
     for key in ["h", "l", "k", "j", "Left", "Right", "Up", "Down", "y", "n", "KP_4", "KP_6"]:
         session.keys(key)
-        time.sleep(0.15)
-        rows = session.screen()
-        if map_rows(rows) != before:
+        rows = session.wait_change(before, map_rows, timeout=5)
+        if rows is not None:
             moved = True
+        rows = settle(session)
         before = map_rows(rows)
     check(moved, "walking never changed the view", rows)
 
@@ -141,8 +142,7 @@ def scenario_options(session, args, tree):
     session.keys("Return")
     session.wait_for("Switch to Normal Mode")
     session.keys("Down", "Return")
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     check(code == 0, f"Quit must end with 0, not {code}")
     with open(tree.path("orbelline.cfg")) as f:
         cfg = f.read()
@@ -158,10 +158,9 @@ def scenario_kill(session, args, tree):
     world, cfg = tree.read("save/Default.txt"), tree.read("orbelline.cfg")
     start_game(session, args, tree, BACK)
     session.keys("h", "l", "j", "k")
-    time.sleep(0.3)
+    settle(session)
     session.program.send_signal(signal.SIGKILL)
-    session.program.wait(10)
-    session.window = None
+    session.wait_exit()
     check(tree.read("save/Default.txt") == world, "the world file changed after kill -9")
     check(tree.read("orbelline.cfg") == cfg, "the settings changed after kill -9")
     leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt", LOCK)]
@@ -178,12 +177,11 @@ def scenario_shutdownkill(session, args, tree):
         saved = tree.exists("save/Default.sav")
         start_game(session, args, tree, BACK if saved else WELCOME)
         session.keys("h", "l")
-        time.sleep(0.2)
+        settle(session)
         session.keys("shift+q")
         time.sleep(rng.uniform(0, 0.3))
         session.program.send_signal(signal.SIGKILL)
-        session.program.wait(10)
-        session.window = None
+        session.wait_exit()
         err = session.program.stderr.read()
         check("damaged" not in err, f"round {round_}: a damaged file at start-up:\n{err}")
         for rel in ("save/Default.txt", "orbelline.cfg"):
@@ -224,8 +222,7 @@ def await_failed_save(session):
 
 
 def await_end(session, expect_code):
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     err = session.program.stderr.read()
     check(code == expect_code, f"the game must end with {expect_code}, not {code}:\n{err}")
     return err
@@ -287,7 +284,7 @@ def scenario_twocopies(session, args, tree):
     # A second run folder without the font: a copy that read anything would complain of it.
     os.makedirs(tree.path("run2"))
     second = subprocess.run([args.program], cwd=tree.path("run2"), env=session.env,
-                            capture_output=True, text=True, timeout=20)
+                            capture_output=True, text=True, timeout=PATIENCE)
     check(second.returncode == 1, f"the second copy must end with 1, not {second.returncode}")
     check("already running" in second.stderr and "terminal.png" not in second.stderr,
           "the second copy must say that the game runs, and nothing else:\n" + second.stderr)
@@ -303,10 +300,9 @@ def scenario_hangup(session, args, tree):
     """SIGHUP (the terminal closed) saves the game like SIGTERM and a closed window."""
     start_game(session, args, tree)
     session.keys("h", "l", "j")
-    time.sleep(0.3)
+    settle(session)
     session.program.send_signal(signal.SIGHUP)
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     check(code == 0, f"SIGHUP must end the game with 0, not {code}: "
           + session.program.stderr.read())
     for rel in ("save/Default.sav", "save/Default.txt", "orbelline.cfg"):
@@ -331,7 +327,7 @@ def scenario_startchecks(session, args, tree):
     """Start-up ends with a clear message without a font, a word list or a display."""
     def run(cwd, env):
         result = subprocess.run([args.program], cwd=cwd, env=env, capture_output=True,
-                                text=True, timeout=20)
+                                text=True, timeout=PATIENCE)
         return result.returncode, result.stderr
 
     os.remove(os.path.join(tree.run, "terminal.png"))
@@ -383,9 +379,9 @@ def scenario_nodisplay(session, args, tree):
     before = tree_files(tree)
     try:
         result = subprocess.run([args.program], cwd=tree.run, env=env, capture_output=True,
-                                text=True, timeout=10)
+                                text=True, timeout=PATIENCE)
     except subprocess.TimeoutExpired:
-        check(False, "without a display the game was still running after 10 s")
+        check(False, f"without a display the game was still running after {PATIENCE} s")
     check(result.returncode == 1, f"no display: exit status {result.returncode}, not 1: "
           + result.stderr)
     check("Cannot open the game's window:" in result.stderr,
@@ -420,7 +416,7 @@ def scenario_unreadable(session, args, tree):
     for rel, make, reason in cases:
         make(tree.path(rel))
         result = subprocess.run([args.program], cwd=tree.run, env=session.env,
-                                capture_output=True, text=True, timeout=20)
+                                capture_output=True, text=True, timeout=PATIENCE)
         check(result.returncode == 1, f"{rel}: the start must end with 1, not {result.returncode}")
         check(reason + "; not starting, so that nothing writes over it" in result.stderr,
               f"{rel}: the reason must be named:\n{result.stderr}")
@@ -475,17 +471,9 @@ def scenario_setaside(session, args, tree):
           '"../save/Default.txt.old"' in err, "the copy must be told:\n" + err)
 
 
-def settle(session, timeout=15):
+def settle(session, timeout=PATIENCE):
     """Waits until the screen right of the coin stack stops changing; returns the rows."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while True:
-        rows = session.screen()
-        shown = [r[20:] for r in rows]
-        if shown == last or time.monotonic() > deadline:
-            return rows
-        last = shown
-        time.sleep(0.25)
+    return session.wait_rest(lambda r: [row[20:] for row in r], timeout=timeout)
 
 
 def scenario_death(session, args, tree):
@@ -500,7 +488,7 @@ def scenario_death(session, args, tree):
         f.write(world.replace("max_hp 1000", "max_hp 120", 1))
     os.remove(tree.path("save", "Default.sav"))
     start_game(session, args, tree)
-    deadline = time.monotonic() + 100
+    deadline = time.monotonic() + 3 * PATIENCE
     rows = session.screen()
     while "You have died." not in text(rows):
         check(time.monotonic() < deadline, "the avatar never died", rows)
@@ -514,8 +502,7 @@ def scenario_death(session, args, tree):
     session.keys("space")
     session.wait_for(MENU)
     session.keys("Down", "Down", "Down", "Down", "Down", "Return")
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     check(code == 0, f"Quit after death must end with 0, not {code}")
     check(not tree.exists("save/Default.sav"), "a dead avatar's game must not be saved")
     check(tree.exists("save/Default.txt"), "the world file is written after a death too")
@@ -600,7 +587,7 @@ def scenario_perf(session, args, tree):
         taken = time.monotonic()
         if MENU in text(session.screen()):
             break
-        check(taken - began < 20, "no options menu", session.last_screen)
+        check(taken - began < PATIENCE, "no options menu", session.last_screen)
     first_frame_ms = (taken - began) * 1000
     session.keys("Return")
     session.wait_for(WELCOME)
