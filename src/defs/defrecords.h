@@ -23,6 +23,9 @@ typedef unsigned char u8;
 static_assert(sizeof(DEFVAL<u8>) == sizeof(u8) && sizeof(DEFVAL<bool>) == sizeof(bool) &&
               sizeof(DEFVAL<int>) == sizeof(int) &&
               sizeof(DEFVAL<const char *>) == sizeof(const char *));
+static_assert(alignof(DEFVAL<u8>) == alignof(u8) && alignof(DEFVAL<bool>) == alignof(bool) &&
+              alignof(DEFVAL<int>) == alignof(int) &&
+              alignof(DEFVAL<const char *>) == alignof(const char *));
 
 class DEFREADER;
 
