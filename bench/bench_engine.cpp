@@ -69,10 +69,7 @@ setUp()
         return;
     done = true;
     bench_setUpWorld();
-    std::string root = "/tmp/orbbenchXXXXXX";
-    if (!mkdtemp(root.data()))
-        fail("no temporary folder");
-    std::string run = root + "/run";
+    std::string run = std::string(bench_tempFolder()) + "/run";
     if (mkdir(run.c_str(), 0700) || chdir(run.c_str()))
         fail("no working folder");
 }
@@ -202,9 +199,10 @@ struct BENCH_ENGINE
 ENGINE &
 theEngine(KIND_NAMES kind, int count, bool keyed)
 {
+    // The folder goes at exit after the engine, which is made (and so destroyed) later.
+    setUp();
     static std::unique_ptr<BENCH_ENGINE> bench;
     static int current[3] = {-1, -1, -1};
-    setUp();
     if (!bench || current[0] != kind || current[1] != count || current[2] != keyed) {
         bench.reset();
         bench = std::make_unique<BENCH_ENGINE>(kind, count, keyed);

@@ -22,19 +22,13 @@
 
 namespace {
 
-// A fresh folder for the saved game, made once.
+// The saved game, in the program's temporary folder.
 std::string
 savePath()
 {
     static std::string path;
-    if (path.empty()) {
-        char folder[] = "/tmp/orbbenchXXXXXX";
-        if (!mkdtemp(folder)) {
-            perror("bench_save");
-            exit(1);
-        }
-        path = std::string(folder) + "/Default.sav";
-    }
+    if (path.empty())
+        path = std::string(bench_tempFolder()) + "/Default.sav";
     return path;
 }
 

@@ -11,6 +11,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+std::string theTempFolder;
+
+void
+removeTempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(theTempFolder, ignored);
+}
+} // namespace
 
 void
 bench_setUpWorld()
@@ -41,4 +56,20 @@ bench_sharedLevel()
         map = new MAP(1, MOB::create(MOB_AVATAR), nullptr);
     }
     return map;
+}
+
+const char *
+bench_tempFolder()
+{
+    if (theTempFolder.empty()) {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "orbbenchXXXXXX");
+        if (error || !mkdtemp(pattern.data())) {
+            perror("benchmark: no temporary folder");
+            exit(1);
+        }
+        theTempFolder = pattern;
+        atexit(removeTempFolder);
+    }
+    return theTempFolder.c_str();
 }

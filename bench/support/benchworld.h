@@ -3,6 +3,10 @@
 // and word list read from the source tree, and a seeded generator. Made once per program.
 
 void bench_setUpWorld();
+// A fresh folder in the system's temporary folder, made at the first call; it is removed with
+// everything in it when the program ends (atexit: whatever the program made after the first
+// call and still uses at exit must end before it).
+const char *bench_tempFolder();
 // One new level of depth 1 with its avatar, built once in that world and shared.
 class MAP;
 MAP *bench_sharedLevel();

@@ -27,7 +27,9 @@ enum DEFREF_NAMES : int
 template <typename T> struct DEFFIELD
 {
     const char *key;
-    std::variant<int T::*, u8 T::*, bool T::*, const char * T::*> member;
+    std::variant<int T::*, u8 T::*, bool T::*, const char * T::*, DEFVAL<int> T::*, DEFVAL<u8> T::*,
+                 DEFVAL<bool> T::*, DEFVAL<const char *> T::*>
+        member;
     DEFREF_NAMES ref = DEFREF_NONE; // int fields only
     bool nullable = false;          // a text field where an empty text means none
 };

@@ -2,6 +2,7 @@
 
 #include "defs/deffile.h"
 
+#include "core/assert.h"
 #include "core/atomicfile.h"
 #include "core/notice.h"
 #include "core/readfile.h"
@@ -70,14 +71,24 @@ lcl_repair(T &rec, int idx, const char *keyword, const char *source)
         for (const DEFFIELD<T> &field : def_fields<T>()) {
             if (field.ref == DEFREF_NONE)
                 continue;
-            int T::*member = std::get<int T::*>(field.member);
-            int limit = def_refLimit(field.ref);
-            if (rec.*member >= 0 && rec.*member < limit)
-                continue;
-            notice_say("orbelline: %s: %s %d: %s %d is out of range 0 to %d; reset to %d", source,
-                       keyword, idx, field.key, rec.*member, limit - 1, defaults.*member);
-            rec.*member = defaults.*member;
-            repaired = true;
+            std::visit(
+                [&](auto member) {
+                    if constexpr (std::is_same_v<defval_plain_t<decltype(rec.*member)>, int>) {
+                        int value = rec.*member;
+                        int limit = def_refLimit(field.ref);
+                        if (value >= 0 && value < limit)
+                            return;
+                        int reset = defaults.*member;
+                        notice_say("orbelline: %s: %s %d: %s %d is out of range 0 to %d; "
+                                   "reset to %d",
+                                   source, keyword, idx, field.key, value, limit - 1, reset);
+                        rec.*member = reset;
+                        repaired = true;
+                    } else {
+                        ORB_ASSERT(!"a reference field holds an int");
+                    }
+                },
+                field.member);
         }
     }
     return repaired;

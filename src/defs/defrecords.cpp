@@ -252,7 +252,7 @@ lcl_saveFields(const T &rec, std::ostream &os)
         os << "    " << field.key << ' ';
         std::visit(
             [&](auto member) {
-                using V = std::remove_cvref_t<decltype(rec.*member)>;
+                using V = defval_plain_t<decltype(rec.*member)>;
                 if constexpr (std::is_same_v<V, bool>)
                     os << (rec.*member ? "true" : "false");
                 else if constexpr (std::is_same_v<V, const char *>)
@@ -272,7 +272,7 @@ lcl_store(T &rec, const DEFFIELD<T> &field, const BUF &value)
     const char *text = value.buffer() ? value.buffer() : "";
     std::visit(
         [&](auto member) {
-            using V = std::remove_cvref_t<decltype(rec.*member)>;
+            using V = defval_plain_t<decltype(rec.*member)>;
             if constexpr (std::is_same_v<V, bool>)
                 rec.*member = def_parseBool(text);
             else if constexpr (std::is_same_v<V, u8>)

@@ -55,7 +55,7 @@ renameElement(int element, bool direct)
 {
     ELEMENT_DEF *def = GAMEDEF::elementdef(element);
     BUF prompt;
-    prompt.sprintf("What should be the new name for %s?", def->name);
+    prompt.sprintf("What should be the new name for %s?", def->name.get());
     BUF name = defedit_cleanTyped(ENGINE::askQuestionText(prompt, direct));
     if (name.strlen())
         def->name = def_harden(name.buffer());

@@ -183,9 +183,10 @@ defedit_editItemArmour(ITEM *item, bool direct)
 namespace {
 
 // The flags that the special-abilities rows 2 .. 10 toggle, in row order.
-bool MOB_DEF::*const theToggles[] = {&MOB_DEF::isslow,       &MOB_DEF::isfast,  &MOB_DEF::isvampire,
-                                     &MOB_DEF::isregenerate, &MOB_DEF::candig,  &MOB_DEF::swallows,
-                                     &MOB_DEF::breeder,      &MOB_DEF::isthief, &MOB_DEF::canleap};
+DEFVAL<bool> MOB_DEF::*const theToggles[] = {
+    &MOB_DEF::isslow,       &MOB_DEF::isfast,  &MOB_DEF::isvampire,
+    &MOB_DEF::isregenerate, &MOB_DEF::candig,  &MOB_DEF::swallows,
+    &MOB_DEF::breeder,      &MOB_DEF::isthief, &MOB_DEF::canleap};
 
 constexpr int SPECIAL_RESIST = 0;
 constexpr int SPECIAL_VULNERABLE = 1;

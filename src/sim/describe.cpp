@@ -33,36 +33,37 @@ MOB::buildEffectDescr(EFFECT_NAMES effect)
     const char *dist = describe_distributionName(def->distribution);
     switch (def->type) {
     case EFFECTCLASS_HEAL:
-        text.sprintf("Heals %d (%s)", def->amount, dist);
+        text.sprintf("Heals %d (%s)", def->amount.get(), dist);
         break;
     case EFFECTCLASS_GAINMANA:
-        text.sprintf("Regains %d (%s) mana", def->amount, dist);
+        text.sprintf("Regains %d (%s) mana", def->amount.get(), dist);
         break;
     case EFFECTCLASS_LOSEMANA:
-        text.sprintf("Drains %d (%s) mana", def->amount, dist);
+        text.sprintf("Drains %d (%s) mana", def->amount.get(), dist);
         break;
     case EFFECTCLASS_GAINFOOD:
-        text.sprintf("Creates %d (%s) food", def->amount, dist);
+        text.sprintf("Creates %d (%s) food", def->amount.get(), dist);
         break;
     case EFFECTCLASS_LOSEFOOD:
-        text.sprintf("Consumes %d (%s) food", def->amount, dist);
+        text.sprintf("Consumes %d (%s) food", def->amount.get(), dist);
         break;
     case EFFECTCLASS_POISON:
-        text.sprintf("Poisons for %d turns", def->duration);
+        text.sprintf("Poisons for %d turns", def->duration.get());
         break;
     case EFFECTCLASS_CUREPOISON:
         text.reference("Cures poison");
         break;
     case EFFECTCLASS_DAMAGE:
-        text.sprintf("Causes %d %s damage (%s)", def->amount, describe_elementName(def->element),
-                     dist);
+        text.sprintf("Causes %d %s damage (%s)", def->amount.get(),
+                     describe_elementName(def->element), dist);
         break;
     case EFFECTCLASS_RESIST:
-        text.sprintf("Resist %s for %d turns", describe_elementName(def->element), def->duration);
+        text.sprintf("Resist %s for %d turns", describe_elementName(def->element),
+                     def->duration.get());
         break;
     case EFFECTCLASS_VULNERABLE:
         text.sprintf("Vulnerable to %s for %d turns", describe_elementName(def->element),
-                     def->duration);
+                     def->duration.get());
         break;
     }
     return text;
@@ -85,11 +86,12 @@ MOB::buildAttackDescr(ATTACK_NAMES attack)
 {
     ATTACK_DEF *def = GAMEDEF::attackdef(attack);
     BUF text, line;
-    text.sprintf("Attack: %s (%s)\n", def->noun, def->verb);
-    line.sprintf("   Damage: %d (%s)\n", def->damage, describe_distributionName(def->distribution));
+    text.sprintf("Attack: %s (%s)\n", def->noun.get(), def->verb.get());
+    line.sprintf("   Damage: %d (%s)\n", def->damage.get(),
+                 describe_distributionName(def->distribution));
     text.strcat(line.buffer());
     if (def->chancebonus) {
-        line.sprintf("   Bonus to Hit: %d\n", def->chancebonus);
+        line.sprintf("   Bonus to Hit: %d\n", def->chancebonus.get());
         text.strcat(line.buffer());
     }
     if (def->element != ELEMENT_PHYSICAL) {
@@ -105,8 +107,8 @@ MOB::buildSpellDescr(SPELL_NAMES spell)
 {
     SPELL_DEF *def = GAMEDEF::spelldef(spell);
     BUF text, line;
-    text.sprintf("Spell: %s (%s)\n", def->name, def->verb);
-    line.sprintf("Mana: %d\nRadius: %d\n", def->mana, def->radius);
+    text.sprintf("Spell: %s (%s)\n", def->name.get(), def->verb.get());
+    line.sprintf("Mana: %d\nRadius: %d\n", def->mana.get(), def->radius.get());
     text.strcat(line.buffer());
     text.strcat(def->needsdir ? "Targetted\n" : "Targets Self\n");
     describe_appendEffect(text, "Effect: ", def->effect);

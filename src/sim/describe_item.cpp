@@ -49,10 +49,10 @@ ITEM::getDetailedDescription() const
     if (isMelee()) {
         ATTACK_DEF *attack = GAMEDEF::attackdef(def->melee_attack);
         text.sprintf("Average Damage: %d\nDistribution: %s\nTo Hit Bonus: %d\nElement: %s\n",
-                     attack->damage, describe_distributionName(attack->distribution),
-                     attack->chancebonus, describe_elementName(attack->element));
+                     attack->damage.get(), describe_distributionName(attack->distribution),
+                     attack->chancebonus.get(), describe_elementName(attack->element));
     } else if (isArmour()) {
-        text.sprintf("Damage Reduction: %d\n", def->damagereduction);
+        text.sprintf("Damage Reduction: %d\n", def->damagereduction.get());
     } else if (isRing() && isMagicClassKnown()) {
         text = describe_ring(getMagicClass());
     }
@@ -89,7 +89,7 @@ ITEM::setupTextVariables() const
     text_registervariable("ITEMNAME", name.buffer());
     text_registervariable("ITEMNAMES", gram_makepossessive(name).buffer());
     ITEM_DEF *def = defn();
-    value.sprintf("%d", def->depth);
+    value.sprintf("%d", def->depth.get());
     text_registervariable("ITEMDEPTH", value.buffer());
     text_registervariable("ITEMCLASS", GAMEDEF::itemclassdef(def->itemclass)->name);
 }

@@ -28,7 +28,7 @@ ITEM::getRawName() const
         return name;
     }
     const char *base = item_baseTypeName(this);
-    name.reference(base ? base : defn()->name);
+    name.reference(base ? base : defn()->name.get());
     return name;
 }
 
@@ -39,13 +39,13 @@ ITEM::getSingleName() const
     bool qualified = false;
     if (myCorpseMob != MOB_NONE) {
         BUF corpse;
-        corpse.sprintf("%s %s", GAMEDEF::mobdef(myCorpseMob)->name, name.buffer());
+        corpse.sprintf("%s %s", GAMEDEF::mobdef(myCorpseMob)->name.get(), name.buffer());
         name = corpse;
         qualified = true;
     }
     if (myElement != ELEMENT_NONE) {
         BUF withElement;
-        withElement.sprintf("%s %s", name.buffer(), GAMEDEF::elementdef(myElement)->name);
+        withElement.sprintf("%s %s", name.buffer(), GAMEDEF::elementdef(myElement)->name.get());
         name = withElement;
         qualified = true;
     }

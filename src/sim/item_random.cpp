@@ -84,7 +84,7 @@ ITEM::itemFromHash(unsigned hash, int depth)
     hash %= sum;
     for (int kind = 0; kind < numitem; kind++) {
         ITEM_DEF *def = GAMEDEF::itemdef(kind);
-        unsigned rarity = def->depth <= depth && def->rarity > 0 ? def->rarity : 0;
+        unsigned rarity = def->depth <= depth && def->rarity > 0 ? def->rarity.get() : 0;
         if (rarity >= hash)
             return ITEM_NAMES(kind);
         hash -= rarity;

@@ -159,13 +159,13 @@ MOB::isAvatar() const
 int
 MOB::getMaxHP() const
 {
-    return isAvatar() ? 10 * myLevel + 20 : defn()->max_hp;
+    return isAvatar() ? 10 * myLevel + 20 : defn()->max_hp.get();
 }
 
 int
 MOB::getMaxMP() const
 {
-    return isAvatar() ? 10 * myLevel + 20 : defn()->max_mp;
+    return isAvatar() ? 10 * myLevel + 20 : defn()->max_mp.get();
 }
 
 // Adds n (which may be negative) and caps the result at the maximum, also when the value

@@ -38,5 +38,5 @@ int
 MOB::getDamageReduction() const
 {
     ITEM *armour = lookupArmour();
-    return defn()->damagereduction + (armour ? armour->defn()->damagereduction : 0);
+    return defn()->damagereduction.get() + (armour ? armour->defn()->damagereduction.get() : 0);
 }

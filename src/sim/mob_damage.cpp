@@ -188,7 +188,8 @@ MOB::kill(MOB *killer)
     myDeathCount++;
     myHP = 0;
     myMP = 0;
-    defn()->totalkillsever++;
+    // One writer, the engine: no other thread counts.
+    defn()->totalkillsever = defn()->totalkillsever + 1;
 
     if (killer) {
         if (killer->isVisibleToAvatar())

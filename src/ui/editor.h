@@ -8,6 +8,7 @@
 // ones of a snapshot the caller holds (ui/redraw.h).
 
 #include "core/buf.h"
+#include "defs/defval.h"
 #include "defs/glbdef.h"
 
 class MOB;
@@ -27,11 +28,11 @@ void editLook(const char *what, BUF &name, u8 &symbol, ATTR_NAMES colour);
 // --- Shared by the editors (editor_common.cpp) ---
 // Gives a thing that uses a built-in colour a private copy of it, so that editing the copy
 // leaves the colour of everything else alone; a private colour is kept.
-void editor_privateColour(int &attr);
+void editor_privateColour(DEFVAL<int> &attr);
 // A direct text question; the answer is printable ASCII and trimmed, empty for "keep".
 BUF editor_askText(BUF prompt);
 // The rows as a direct list question; the row chosen or -1.
 int editor_askRows(BUF prompt, const char *const *rows, int defaultRow);
 // Stores a non-empty text that differs from the field's as a permanent copy (def_harden, so
 // it stays reachable like every text a record holds); an empty one keeps the old text.
-void editor_storeText(const char *&field, const BUF &text);
+void editor_storeText(DEFVAL<const char *> &field, const BUF &text);

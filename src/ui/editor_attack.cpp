@@ -61,7 +61,7 @@ void
 changeNoun(ATTACK_DEF *def)
 {
     BUF prompt;
-    prompt.sprintf("What should %s be called?", def->noun);
+    prompt.sprintf("What should %s be called?", def->noun.get());
     editor_storeText(def->noun, editor_askText(prompt));
 }
 
@@ -69,7 +69,8 @@ void
 changeVerb(ATTACK_DEF *def)
 {
     BUF prompt;
-    prompt.sprintf("Instead of \"You %s with %s\", what verb do you wish?", def->verb, def->noun);
+    prompt.sprintf("Instead of \"You %s with %s\", what verb do you wish?", def->verb.get(),
+                   def->noun.get());
     editor_storeText(def->verb, editor_askText(prompt));
 }
 

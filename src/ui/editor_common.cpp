@@ -11,7 +11,7 @@
 #include <cstring>
 
 void
-editor_privateColour(int &attr)
+editor_privateColour(DEFVAL<int> &attr)
 {
     if (attr >= NUM_BUILTIN_ATTRS)
         return;
@@ -40,7 +40,7 @@ editor_askRows(BUF prompt, const char *const *rows, int defaultRow)
 }
 
 void
-editor_storeText(const char *&field, const BUF &text)
+editor_storeText(DEFVAL<const char *> &field, const BUF &text)
 {
     const char *typed = text.buffer();
     if (typed && *typed && (!field || std::strcmp(field, typed)))

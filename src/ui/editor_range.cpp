@@ -30,7 +30,7 @@ menuText(MOB *mob, const MOB_DEF *kind)
         return text;
     }
     BUF line;
-    line.sprintf("Range: %d; Recharge: %d\n", kind->range_range, kind->range_recharge);
+    line.sprintf("Range: %d; Recharge: %d\n", kind->range_range.get(), kind->range_recharge.get());
     text.strcat(line.buffer());
     BUF descr = MOB::buildAttackDescr(ATTACK_NAMES(kind->range_attack));
     if (descr.isstring()) {

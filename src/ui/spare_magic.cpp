@@ -23,7 +23,7 @@ buildZapList(MOB *mob, PTRLIST<SPELL_NAMES> &spells)
             if (def->item && !mob->hasItem(ITEM_NAMES(def->item)))
                 continue;
             BUF row;
-            row.sprintf("Cast %s", def->name);
+            row.sprintf("Cast %s", def->name.get());
             if (s == glbLastSpell)
                 selected = spells.entries();
             glbChooser->appendChoice(row.buffer());

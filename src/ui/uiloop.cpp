@@ -73,7 +73,7 @@ uiloop_setGold(MOB *avatar)
     if (gold)
         text = gold->getName();
     else
-        text.sprintf("lack of %s", GAMEDEF::itemdef(ITEM_GOLD)->name);
+        text.sprintf("lack of %s", GAMEDEF::itemdef(ITEM_GOLD)->name.get());
     text_registervariable("GOLD", text.buffer());
 }
 

@@ -14,7 +14,7 @@ map_countVisit(int depth)
     while (GAMEDEF::getNumLevel() <= depth)
         GAMEDEF::createNewLevelDef();
     LEVEL_DEF *level = GAMEDEF::leveldef(depth);
-    level->numcreated++;
+    level->numcreated = level->numcreated + 1;
     return level;
 }
 

@@ -329,7 +329,7 @@ expectField(const T &actual, const DEFFIELD<T> &field, const TABLE &table,
     SCOPED_TRACE(field.key);
     std::visit(
         [&](auto member) {
-            using V = std::remove_cvref_t<decltype(actual.*member)>;
+            using V = defval_plain_t<decltype(actual.*member)>;
             if constexpr (std::is_same_v<V, const char *>) {
                 const char *got = actual.*member;
                 if (col < 0) {

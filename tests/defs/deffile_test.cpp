@@ -370,8 +370,8 @@ TEST(DeffileTest, AwkwardTextsRoundTrip)
         GAMEDEF::tiledef(TILE_FLOOR)->legend = text.c_str();
         std::string file = saveToString(tree);
         GAMEDEF::load("../world.txt");
-        EXPECT_EQ(GAMEDEF::mobdef(MOB_TWO)->name, text);
-        EXPECT_EQ(GAMEDEF::itemdef(ITEM_SICK)->gaintxt, text);
+        EXPECT_EQ(GAMEDEF::mobdef(MOB_TWO)->name.get(), text);
+        EXPECT_EQ(GAMEDEF::itemdef(ITEM_SICK)->gaintxt.get(), text);
         EXPECT_EQ(GAMEDEF::tiledef(TILE_FLOOR)->legend, text);
         EXPECT_EQ(GAMEDEF::mobdef(MOB_THREE)->max_hp, 3); // the next record is intact
         EXPECT_EQ(saveToString(tree), file);

@@ -24,7 +24,7 @@ def smoke(session, args):
     session.keys(*KEYS)
     session.type(TYPED)
     try:
-        session.wait_for(lambda rows: rows[2].rstrip() == ECHO, timeout=5)
+        session.wait_for(lambda rows: rows[2].rstrip() == ECHO)
     except orbe2e.E2EFAILURE:
         check(False, f"expected the key codes {ECHO!r}, each once", session.last_screen)
     session.keys("Escape")

@@ -18,7 +18,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orbe2e  # noqa: E402
-from orbe2e import check  # noqa: E402
+from orbe2e import PATIENCE, check  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MENU = "Toggle Color Blind"
@@ -73,7 +73,7 @@ def notice_lines(session):
             if line.strip() and "no settings file" not in line]
 
 
-def pass_notices(session, timeout=30):
+def pass_notices(session, timeout=PATIENCE):
     """Waits for the options menu. Every line that the game printed on stderr before it must
     have shown in the window first, each in a popup that a key closes; returns the lines."""
     shown, pending = [], []
@@ -114,8 +114,7 @@ def start_game(session, args, tree, welcome=WELCOME):
 def quit_game(session, expect_code=0):
     """Quits with 'Q'; returns what the program wrote on stderr."""
     session.keys("shift+q")
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     err = session.stderr_all()
     check(code == expect_code, f"'Q' must end the program with {expect_code}, not {code}: "
           + err)
@@ -130,12 +129,12 @@ def run_refused(session, args, cwd, env=None, box=True):
     try:
         if box:
             try:
-                window = session.find_named(REFUSED, proc, timeout=15)
+                window = session.find_named(REFUSED, proc)
             except orbe2e.E2EFAILURE:
                 check(False, "no message box for the refused start: "
                       + (proc.stderr.read() if proc.poll() is not None else "still running"))
             session.run([session.wmclose, window])
-        err = proc.communicate(timeout=20)[1]
+        err = proc.communicate(timeout=PATIENCE)[1]
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -158,14 +157,16 @@ def scenario_play(session, args, tree):
     session.keys("space")
     session.wait_for(lambda r: "Keys (capital" not in text(r))
 
-    # The view follows the avatar: some of these steps must move the map.
+    # The view follows the avatar: some of these steps must move the map. A step into a
+    # wall changes nothing, so each waits a little for the view to move, then for the game
+    # to wait for the next key.
     moved = False
     for key in ["h", "l", "k", "j", "Left", "Right", "Up", "Down", "y", "n", "KP_4", "KP_6"]:
         session.keys(key)
-        time.sleep(0.15)
-        rows = session.screen()
-        if map_rows(rows) != before:
+        rows = session.wait_change(before, map_rows, timeout=5)
+        if rows is not None:
             moved = True
+        rows = settle(session)
         before = map_rows(rows)
     check(moved, "walking never changed the view", rows)
 
@@ -200,8 +201,7 @@ def easy_mode_and_quit(session, rows_down):
     session.keys("Return")
     session.wait_for("Switch to Normal Mode")
     session.keys("Down", "Return")
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     check(code == 0, f"Quit must end with 0, not {code}: " + session.program.stderr.read())
 
 
@@ -228,10 +228,9 @@ def scenario_kill(session, args, tree):
     world, cfg = tree.read("save/Default.txt"), tree.read("orbelline.cfg")
     start_game(session, args, tree, BACK)
     session.keys("h", "l", "j", "k")
-    time.sleep(0.3)
+    settle(session)
     session.program.send_signal(signal.SIGKILL)
-    session.program.wait(10)
-    session.window = None
+    session.wait_exit()
     check(tree.read("save/Default.txt") == world, "the world file changed after kill -9")
     check(tree.read("orbelline.cfg") == cfg, "the settings changed after kill -9")
     leftovers = [n for n in os.listdir(tree.path("save")) if n not in ("Default.txt", LOCK)]
@@ -248,12 +247,11 @@ def scenario_shutdownkill(session, args, tree):
         saved = tree.exists("save/Default.sav")
         start_game(session, args, tree, BACK if saved else WELCOME)
         session.keys("h", "l")
-        time.sleep(0.2)
+        settle(session)
         session.keys("shift+q")
         time.sleep(rng.uniform(0, 0.3))
         session.program.send_signal(signal.SIGKILL)
-        session.program.wait(10)
-        session.window = None
+        session.wait_exit()
         err = session.stderr_all()
         check("damaged" not in err, f"round {round_}: a damaged file at start-up:\n{err}")
         for rel in ("save/Default.txt", "orbelline.cfg"):
@@ -295,8 +293,7 @@ def await_failed_save(session):
 
 
 def await_end(session, expect_code):
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     err = session.stderr_all()
     check(code == expect_code, f"the game must end with {expect_code}, not {code}:\n{err}")
     return err
@@ -408,8 +405,7 @@ def play_after_notice(session, tree, mark):
     session.keys("space")
     session.wait_for(lambda r: "Depth:" in text(r) and WELCOME not in text(r))
     session.keys("h", "l", "shift+q")
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     check(code == 0, f"'Q' must end the game with 0, not {code}")
     for rel in ("save/Default.sav", "save/Default.txt", "orbelline.cfg", "save/Default.sav.bad"):
         check(tree.exists(rel), f"{rel} must be written")
@@ -474,10 +470,9 @@ def scenario_hangup(session, args, tree):
     """SIGHUP (the terminal closed) saves the game like SIGTERM and a closed window."""
     start_game(session, args, tree)
     session.keys("h", "l", "j")
-    time.sleep(0.3)
+    settle(session)
     session.program.send_signal(signal.SIGHUP)
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     check(code == 0, f"SIGHUP must end the game with 0, not {code}: " + session.stderr_all())
     for rel in ("save/Default.sav", "save/Default.txt", "orbelline.cfg"):
         check(tree.exists(rel), f"SIGHUP must write {rel}")
@@ -554,9 +549,9 @@ def scenario_nodisplay(session, args, tree):
     before = tree_files(tree)
     try:
         result = subprocess.run([args.program], cwd=tree.run, env=env, capture_output=True,
-                                text=True, timeout=10)
+                                text=True, timeout=PATIENCE)
     except subprocess.TimeoutExpired:
-        check(False, "without a display the game was still running after 10 s")
+        check(False, f"without a display the game was still running after {PATIENCE} s")
     check(result.returncode == 1, f"no display: exit status {result.returncode}, not 1: "
           + result.stderr)
     check("Cannot open the game's window:" in result.stderr,
@@ -848,17 +843,9 @@ def scenario_damagedbyte(session, args, tree):
           "the set-aside must be told:\n" + err)
 
 
-def settle(session, timeout=15):
+def settle(session, timeout=PATIENCE):
     """Waits until the screen right of the coin stack stops changing; returns the rows."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while True:
-        rows = session.screen()
-        shown = [r[20:] for r in rows]
-        if shown == last or time.monotonic() > deadline:
-            return rows
-        last = shown
-        time.sleep(0.25)
+    return session.wait_rest(lambda r: [row[20:] for row in r], timeout=timeout)
 
 
 def quit_after_death(session):
@@ -866,8 +853,7 @@ def quit_after_death(session):
     session.keys("space")
     session.wait_for(MENU)
     session.keys("Down", "Down", "Down", "Down", "Down", "Return")
-    code = session.program.wait(20)
-    session.window = None
+    code = session.wait_exit()
     check(code == 0, f"Quit after death must end with 0, not {code}")
 
 
@@ -883,7 +869,7 @@ def scenario_death(session, args, tree):
         f.write(world.replace("max_hp 1000", "max_hp 120", 1))
     os.remove(tree.path("save", "Default.sav"))
     start_game(session, args, tree)
-    deadline = time.monotonic() + 100
+    deadline = time.monotonic() + 3 * PATIENCE
     rows = session.screen()
     while "You have died." not in text(rows):
         check(time.monotonic() < deadline, "the avatar never died", rows)

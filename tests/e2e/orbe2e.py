@@ -24,6 +24,10 @@ import time
 import zlib
 
 COLUMNS, ROWS = 80, 25
+# How long any wait for a state (a screen, a window, a program's end) may take before it
+# fails. Waits end as soon as the state shows, so this only bounds a fault; it is generous
+# because a loaded machine makes every step of a program and of the X server slow.
+PATIENCE = 120
 
 
 def read_png(path):
@@ -189,7 +193,7 @@ class SESSION:
         self.stop()
         return False
 
-    def start_display(self, timeout=10):
+    def start_display(self, timeout=PATIENCE):
         read_end, write_end = os.pipe()
         width, height = COLUMNS * self.font.cell_w, ROWS * self.font.cell_h
         self.xvfb = subprocess.Popen(
@@ -212,14 +216,14 @@ class SESSION:
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
         self.env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
 
-    def run(self, argv, timeout=30):
+    def run(self, argv, timeout=PATIENCE):
         result = subprocess.run(argv, env=self.env, capture_output=True, text=True,
                                 timeout=timeout)
         if result.returncode != 0:
             raise E2EFAILURE(f"{argv[0]} failed: {result.stderr.strip()}")
         return result.stdout
 
-    def launch(self, argv, cwd=None, title="Orbelline", timeout=10):
+    def launch(self, argv, cwd=None, title="Orbelline", timeout=PATIENCE):
         """Starts the program and waits until its window exists and has the keyboard focus."""
         self.program = subprocess.Popen(self.runner + list(argv), cwd=cwd, env=self.env,
                                         stdout=subprocess.PIPE,
@@ -248,7 +252,7 @@ class SESSION:
         """Everything the program wrote on stderr, once it has ended."""
         return self.stderr_seen + self.program.stderr.read()
 
-    def find_named(self, title, program, timeout=10):
+    def find_named(self, title, program, timeout=PATIENCE):
         """Waits for a mapped window of the title while the program runs; its id. By
         xwininfo, which reads a UTF-8 title too (SDL's message box has one; xdotool misses
         it)."""
@@ -265,7 +269,7 @@ class SESSION:
                 raise E2EFAILURE(f"no window titled {title!r}")
             time.sleep(0.05)
 
-    def find_window(self, title="Orbelline", timeout=10):
+    def find_window(self, title="Orbelline", timeout=PATIENCE):
         """Waits for the running program's window and focuses it. The game first makes a
         short-lived window of the same title, and a screenshot of a window being destroyed
         can hang the X server: only a mapped window counts, the newest one, and the search
@@ -295,7 +299,7 @@ class SESSION:
     def screenshot(self):
         """The window's pixels as a binary PPM."""
         result = subprocess.run(["import", "-silent", "-window", self.window, "-depth", "8",
-                                 "ppm:-"], env=self.env, capture_output=True, timeout=30)
+                                 "ppm:-"], env=self.env, capture_output=True, timeout=PATIENCE)
         if result.returncode != 0:
             raise E2EFAILURE("import failed: " + result.stderr.decode(errors="replace"))
         return result.stdout
@@ -315,7 +319,7 @@ class SESSION:
             with open(base + ".ppm", "wb") as f:
                 f.write(self.screenshot())
 
-    def wait_for(self, expected, timeout=20):
+    def wait_for(self, expected, timeout=PATIENCE):
         """Waits until a text shows on screen (or a test on the rows holds); returns the rows."""
         test = expected if callable(expected) else lambda rows: any(expected in r for r in rows)
         deadline = time.monotonic() + timeout
@@ -328,6 +332,46 @@ class SESSION:
                 raise E2EFAILURE(f"screen never showed {expected!r}:\n{shown}")
             time.sleep(0.1)
 
+    def wait_change(self, before, part=lambda rows: rows, timeout=PATIENCE):
+        """Waits until part(rows) of the screen differs from `before` (an earlier part);
+        returns the rows, or None when it stayed the same for `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.screen()
+            if part(rows) != before:
+                return rows
+            if time.monotonic() > deadline or self.program.poll() is not None:
+                return None
+            time.sleep(0.05)
+
+    def wait_rest(self, part=lambda rows: rows, still=1.5, timeout=PATIENCE):
+        """Waits until part(rows) of the screen has stayed the same for `still` seconds (the
+        keys sent have been handled and nothing moves); returns the rows. Fails when that
+        never happens within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        rows, since = self.screen(), time.monotonic()
+        while True:
+            time.sleep(0.1)
+            if self.program.poll() is not None:
+                raise E2EFAILURE("the program ended while the screen was awaited")
+            now_rows, now = self.screen(), time.monotonic()
+            if part(now_rows) != part(rows):
+                rows, since = now_rows, now
+            elif now - since >= still:
+                return now_rows
+            if now > deadline:
+                shown = "\n".join(r.rstrip() for r in now_rows)
+                raise E2EFAILURE(f"the screen never came to rest:\n{shown}")
+
+    def wait_exit(self, timeout=PATIENCE):
+        """Waits until the program has ended; its exit code. Fails after `timeout` seconds."""
+        try:
+            code = self.program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EFAILURE(f"the program was still running after {timeout} s")
+        self.window = None
+        return code
+
     def keys(self, *keysyms, delay=40):
         """Presses keys by X keysym name ("Return", "KP_8", "shift+w")."""
         self.run(["xdotool", "key", "--delay", str(delay), *keysyms])
@@ -335,7 +379,7 @@ class SESSION:
     def type(self, text, delay=40):
         self.run(["xdotool", "type", "--delay", str(delay), text])
 
-    def close_window(self, timeout=10):
+    def close_window(self, timeout=PATIENCE):
         """Sends WM_DELETE_WINDOW; returns the program's exit code once it has ended."""
         self.run([self.wmclose, self.window])
         try:

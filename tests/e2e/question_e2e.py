@@ -22,8 +22,7 @@ def pass_turns(session, rows):
     opens would be typed into its answer."""
     check("You have died." not in text(rows), "the avatar died first", rows)
     session.keys("period")
-    time.sleep(0.2)
-    return session.screen()
+    return session.wait_rest(lambda r: [row[20:] for row in r])
 
 
 def answer_name(session, name):
@@ -54,7 +53,7 @@ def scenario(session, args, tree):
     quit_game(session)
     unname_first_kind(tree)
     start_game(session, args, tree)
-    deadline = time.monotonic() + 90
+    deadline = time.monotonic() + 2 * orbe2e.PATIENCE
     rows = session.screen()
     while PROMPT not in text(rows):
         check(time.monotonic() < deadline, "no monster kind was ever asked for its name", rows)
@@ -64,7 +63,7 @@ def scenario(session, args, tree):
 
     # Other kinds may come into view meanwhile; they get names of their own.
     others = 0
-    deadline = time.monotonic() + 90
+    deadline = time.monotonic() + 2 * orbe2e.PATIENCE
     rows = session.screen()
     while NAME.lower() not in messages(rows).lower():
         check(time.monotonic() < deadline, f"{NAME} never appeared in a message", rows)

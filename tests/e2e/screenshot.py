@@ -9,7 +9,6 @@ run shows another cube; the script makes the same kind of picture every time:
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orbe2e  # noqa: E402
@@ -41,16 +40,15 @@ def scenario(session, args, tree):
     start_game(session, args, tree, BACK)
     for key in ["h", "h", "k", "l", "l", "l", "j"]:
         session.keys(key)
-        time.sleep(0.1)
+        settle(session)
     session.keys("z")
     session.wait_for("What nine letter word")
     session.type(word)
     session.keys("Return")
-    rows = session.wait_for(lambda r: f"*{word}*" in text(r), timeout=10)
+    rows = session.wait_for(lambda r: f"*{word}*" in text(r))
     check("bright glow" in text(rows), "the disarming is not reported", rows)
     # The coins on the left and the dying wardens come to rest.
-    settle(session)
-    time.sleep(2)
+    session.wait_rest(still=2.0)
     if args.shot:
         os.makedirs(os.path.dirname(os.path.abspath(args.shot)), exist_ok=True)
         session.run(["import", "-silent", "-window", session.window, args.shot])

@@ -21,8 +21,7 @@ def find(session, args):
         # A screenshot of the window found works (one of a dead window can hang the server).
         check(len(session.screenshot()) > 0, f"{mode}: no screenshot of the window")
         session.program.terminate()
-        session.program.wait(10)
-        session.window = None
+        session.wait_exit()
 
 
 if __name__ == "__main__":

@@ -71,7 +71,7 @@ struct FIXEDCASE
     int defaultRow;
     std::vector<int> values; // the field after each row, for a level-3 creature
     int (*field)(const MOB_DEF *);
-    bool MOB_DEF::*flag; // null: the question has none
+    DEFVAL<bool> MOB_DEF::*flag; // null: the question has none
 };
 
 TEST_F(DefeditMobTest, FixedRowQuestionsWriteTheValueOfTheRowChosen)
@@ -84,7 +84,7 @@ TEST_F(DefeditMobTest, FixedRowQuestionsWriteTheValueOfTheRowChosen)
           "Run away", "Look for friends first", "Stick to walls", "Peaceful"},
          0,
          {3, 2, 7, 6, 8, 9, 10, 4, 11, 12},
-         [](const MOB_DEF *d) { return d->ai; },
+         [](const MOB_DEF *d) { return d->ai.get(); },
          &MOB_DEF::set_ai},
         {"mob_rarity of gnoll.",
          defedit_editMobRarity,
@@ -106,7 +106,7 @@ TEST_F(DefeditMobTest, FixedRowQuestionsWriteTheValueOfTheRowChosen)
          {"Nothing", "A paltry sum", "Normal", "Double", "Payday!"},
          2,
          {0, 1, 3, 6, 15},
-         [](const MOB_DEF *d) { return d->loot; },
+         [](const MOB_DEF *d) { return d->loot.get(); },
          nullptr},
     };
     for (const FIXEDCASE &c : cases) {
@@ -276,9 +276,10 @@ TEST_F(DefeditMobTest, ItemArmourIsDrawnFromTheKindsDepth)
 
 TEST_F(DefeditMobTest, EverySpecialRowTogglesItsOwnFlag)
 {
-    bool MOB_DEF::*const flags[] = {&MOB_DEF::isslow,       &MOB_DEF::isfast,  &MOB_DEF::isvampire,
-                                    &MOB_DEF::isregenerate, &MOB_DEF::candig,  &MOB_DEF::swallows,
-                                    &MOB_DEF::breeder,      &MOB_DEF::isthief, &MOB_DEF::canleap};
+    DEFVAL<bool> MOB_DEF::*const flags[] = {
+        &MOB_DEF::isslow,       &MOB_DEF::isfast,  &MOB_DEF::isvampire,
+        &MOB_DEF::isregenerate, &MOB_DEF::candig,  &MOB_DEF::swallows,
+        &MOB_DEF::breeder,      &MOB_DEF::isthief, &MOB_DEF::canleap};
     for (int row = 2; row <= 10; row++) {
         MOB *mob = newMob(1);
         script = QUESTION_SCRIPT();

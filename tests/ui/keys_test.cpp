@@ -186,7 +186,7 @@ TEST_F(KeysTest, VictoryQuitEndsWithoutSaving)
     pressKey(TCODK_ENTER);
     EXPECT_EQ(keys_handle('v'), UI_QUIT_NOSAVE);
     EXPECT_EQ(std::string(text_lookupvariable("GOLD")),
-              std::string("lack of ") + GAMEDEF::itemdef(ITEM_GOLD)->name);
+              std::string("lack of ") + GAMEDEF::itemdef(ITEM_GOLD)->name.get());
 }
 
 TEST_F(KeysTest, CastAsksADirectionOnlyWhenTheSpellNeedsOne)

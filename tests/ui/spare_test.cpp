@@ -117,7 +117,7 @@ TEST_F(SpareScreenTest, ZapListShowsTheSpellsWithoutBooks)
     std::vector<std::string> expected;
     for (int s = 1; s < GAMEDEF::getNumSpell(); s++) {
         if (!GAMEDEF::spelldef(s)->item)
-            expected.push_back(std::string("Cast ") + GAMEDEF::spelldef(s)->name);
+            expected.push_back(std::string("Cast ") + GAMEDEF::spelldef(s)->name.get());
     }
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(rows(), expected);

@@ -309,7 +309,7 @@ TEST_F(UiLoopTest, EscapeEndsTheGameWithTheVictoryText)
 {
     ITEM *gold = ITEM::create(ITEM_GOLD, 1);
     gold->setStackCount(12);
-    std::string lack = std::string("lack of ") + GAMEDEF::itemdef(ITEM_GOLD)->name;
+    std::string lack = std::string("lack of ") + GAMEDEF::itemdef(ITEM_GOLD)->name.get();
     struct CASE
     {
         bool withGold, play;
