@@ -313,7 +313,9 @@ lcl_loadFields(T &rec, DEFREADER &in)
         for (const DEFFIELD<T> &field : def_fields<T>()) {
             if (key.text.strcmp(field.key))
                 continue;
-            if (value.odd() && !std::holds_alternative<const char * T::*>(field.member))
+            bool text = std::holds_alternative<const char * T::*>(field.member) ||
+                        std::holds_alternative<DEFVAL<const char *> T::*>(field.member);
+            if (value.odd() && !text)
                 in.noteDamage(value.oddAt);
             lcl_store(rec, field, value.text);
         }

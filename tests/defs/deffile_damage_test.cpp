@@ -114,7 +114,7 @@ TEST(DeffileDamageTest, ADamagedByteRepairsTheRecordOrRefusesTheFileButIsNeverAV
             EXPECT_EQ(GAMEDEF::getNumMob(), NUM_BUILTIN_MOBS);
             if (expect == DATA) {
                 EXPECT_EQ(notes, "");
-                EXPECT_EQ(rat->name, "ca" + std::string(1, char(byte)) + "ve rat");
+                EXPECT_EQ(std::string(rat->name), "ca" + std::string(1, char(byte)) + "ve rat");
                 EXPECT_TRUE(rat->set_hp);
                 EXPECT_TRUE(GAMEDEF::save(PATH));
                 EXPECT_TRUE(tree.read("save/world.txt") == damaged);
