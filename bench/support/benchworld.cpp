@@ -11,6 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void
 bench_setUpWorld()
@@ -30,6 +33,25 @@ bench_setUpWorld()
     }
     ITEM::initSystem();
     rand_setseed(1);
+}
+
+void
+bench_enterScratchFolder()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::string root = "/tmp/orbbenchXXXXXX";
+    if (!mkdtemp(root.data())) {
+        fprintf(stderr, "benchmark: no temporary folder\n");
+        exit(1);
+    }
+    std::string run = root + "/run";
+    if (mkdir(run.c_str(), 0700) || chdir(run.c_str())) {
+        fprintf(stderr, "benchmark: no working folder in %s\n", root.c_str());
+        exit(1);
+    }
 }
 
 MAP *
