@@ -175,6 +175,8 @@ unkeyAvatar(MAP *level, int dx, int dy)
                 }
             }
         }
+        // Nor are maps kept for them outside the slots.
+        level->myDistKept.forget();
         if (!keyed)
             return;
         keyAllSlots(level);
