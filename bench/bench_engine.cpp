@@ -4,19 +4,20 @@
 //
 // The cases, by the kinds of monster (each case rebuilds the level):
 //   shipped   the shipped kinds, which never ask for a distance map;
-//   tracking  every kind a tracker, with all 64 distance-map slots keyed at the start;
+//   tracking  every kind a tracker, with all 64 distance-map slots keyed at the start; in
+//             the fresh-fill case the squares the avatar may stand on after the step are
+//             dropped from the cache before it, so that every step fills a map (its counter
+//             fresh_fills is the share of steps that did);
 //   orcs      every kind a peaceful orc, the kinds of all six faces' depths, half of the
-//             kinds friendly, at most 50 friendly creatures (each orc measures its way to
-//             every friendly one: more friends than the 64 distance-map slots would thrash
-//             the cache whatever the step costs).
-// Targets (medians): 50 shipped under 0.35 ms, 50 tracking under 0.5 ms, 500 tracking under
-// 1.5 ms, 200 orcs under 2 ms, growing linearly with the count. The reference peer takes
-// 0.67 ms for a player turn without its screen refresh, measured on this machine; the
-// targets ask for about twice its speed.
+//             kinds friendly; each orc measures its way to every friendly creature, so the
+//             friendly count decides how many distance maps a turn asks for (at most 50 in
+//             the bump case, 0 to 150 in the friends case, more than the 64 slots).
+// Targets (medians): 50 shipped under 0.15 ms, 50 tracking under 0.2 ms (0.3 ms with a fresh
+// fill every step), 500 tracking under 1 ms, 200 orcs under 3 ms with up to 150 friends.
 //
 // A command that takes no time costs the publication and the hand-off alone; the
 // publication itself is measured on its own, with 0 and 64 keyed layers (target: under
-// 30 us whatever the layers).
+// 5 us whatever the layers).
 
 #include "core/rand.h"
 #include "defs/gamedef.h"
@@ -28,12 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 enum KIND_NAMES
@@ -46,9 +45,11 @@ enum KIND_NAMES
 // Codes outside the command table, performed by the hook on the engine thread.
 constexpr int TOPUP = 1001;
 constexpr int KEYALL = 1002;
+constexpr int UNKEY_AVATAR = 1003;
 constexpr int MAX_FRIENDLY = 50;
-// What the hook tops the level up to.
+// What the hook tops the level up to: the monsters, and of the orcs the friendly ones.
 int theMonsters = 0;
+int theFriendly = MAX_FRIENDLY;
 KIND_NAMES theKind = KIND_SHIPPED;
 
 [[noreturn]] void
@@ -59,19 +60,12 @@ fail(const char *what)
 }
 
 // The shipped templates and word list; every monster kind already defined, so that no
-// definition question interrupts the steps; a working directory one level below a fresh
-// temporary folder, where the saved game goes.
+// definition question interrupts the steps; a scratch working directory for the saved game.
 void
 setUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     bench_setUpWorld();
-    std::string run = std::string(bench_tempFolder()) + "/run";
-    if (mkdir(run.c_str(), 0700) || chdir(run.c_str()))
-        fail("no working folder");
+    bench_enterScratchFolder();
 }
 
 void
@@ -105,14 +99,17 @@ friendlyMonsters(MAP *level)
 }
 
 // Monsters of the first face's depth (of any face's for the orcs) on random free floor
-// squares until the level holds `count` of them.
+// squares until the level holds `count` of them, of the orcs theFriendly friendly ones.
 void
 topUp(MAP *level, int count)
 {
     int friendly = friendlyMonsters(level);
     while (level->getNumMobs() < count + 1) {
         MOB *mob = MOB::createNPC(theKind == KIND_ORCS ? rand_choice(MAP::NUM_FACES) : 1);
-        if (mob && mob->defn()->isfriendly && theKind == KIND_ORCS && friendly >= MAX_FRIENDLY) {
+        int others = level->getNumMobs() - 1 - friendly;
+        bool full = mob && mob->defn()->isfriendly ? friendly >= theFriendly
+                                                   : others >= count - theFriendly;
+        if (mob && theKind == KIND_ORCS && full) {
             delete mob;
             continue;
         }
@@ -134,9 +131,10 @@ saveCrowdedLevel(int count)
     level->getAllMobs(mobs);
     for (int i = 0; i < mobs.entries(); i++) {
         bool tooMany = level->getNumMobs() > count + 1;
-        bool tooFriendly = theKind == KIND_ORCS && mobs(i)->defn()->isfriendly &&
-                           friendlyMonsters(level) > MAX_FRIENDLY;
-        if (mobs(i) != level->myAvatar && (tooMany || tooFriendly))
+        int friendly = friendlyMonsters(level), others = level->getNumMobs() - 1 - friendly;
+        bool tooOfItsSide =
+            mobs(i)->defn()->isfriendly ? friendly > theFriendly : others > count - theFriendly;
+        if (mobs(i) != level->myAvatar && (tooMany || (theKind == KIND_ORCS && tooOfItsSide)))
             delete mobs(i);
     }
     topUp(level, count);
@@ -160,6 +158,32 @@ keyAllSlots(MAP *level)
     fail("cannot key every distance map");
 }
 
+// Drops from the cache the avatar's square and the square of the bump (dx, dy), where the
+// avatar may stand after the step, keying their slots to other floor squares instead.
+void
+unkeyAvatar(MAP *level, int dx, int dy)
+{
+    POS here = level->myAvatar->getPos();
+    POS squares[2] = {here, here.delta(dx, dy)};
+    for (int tries = 0; tries < 100; tries++) {
+        bool keyed = false;
+        for (int slot = 0; slot < MAP::NUM_DISTMAPS; slot++) {
+            for (const POS &square : squares) {
+                if (DISTINDEX::matches(level->myDistKey[slot], square)) {
+                    level->dropDistKey(slot);
+                    keyed = true;
+                }
+            }
+        }
+        // Nor are maps kept for them outside the slots.
+        level->myDistKept.forget();
+        if (!keyed)
+            return;
+        keyAllSlots(level);
+    }
+    fail("the avatar's squares stay keyed");
+}
+
 bool
 hook(ENGINE &engine, const COMMAND &cmd)
 {
@@ -167,13 +191,15 @@ hook(ENGINE &engine, const COMMAND &cmd)
         topUp(engine.myMap, theMonsters);
     else if (cmd.action == KEYALL)
         keyAllSlots(engine.myMap);
+    else if (cmd.action == UNKEY_AVATAR)
+        unkeyAvatar(engine.myMap, cmd.dx, cmd.dy);
     return false;
 }
 
 // The engine on a loaded level of the case; rebuilt when the case changes.
 struct BENCH_ENGINE
 {
-    BENCH_ENGINE(KIND_NAMES kind, int count, bool keyed) : engine(nullptr, 1)
+    BENCH_ENGINE(KIND_NAMES kind, int count, bool keyed, int friendly) : engine(nullptr, 1)
     {
         glbEngine = &engine;
         engine.myUnknownCommand = hook;
@@ -182,6 +208,7 @@ struct BENCH_ENGINE
         rand_setseed(1);
         theKind = kind;
         theMonsters = count;
+        theFriendly = friendly;
         saveCrowdedLevel(count);
         engine.postCommand(COMMAND{ACTION_RESTART, 1, 0, 0, 0});
         if (!engine.awaitRebuild(false) || !engine.park())
@@ -197,18 +224,17 @@ struct BENCH_ENGINE
 };
 
 ENGINE &
-theEngine(KIND_NAMES kind, int count, bool keyed)
+theEngine(KIND_NAMES kind, int count, bool keyed, int friendly = MAX_FRIENDLY)
 {
     // The folder goes at exit after the engine, which is made (and so destroyed) later.
     setUp();
     static std::unique_ptr<BENCH_ENGINE> bench;
-    static int current[3] = {-1, -1, -1};
-    if (!bench || current[0] != kind || current[1] != count || current[2] != keyed) {
+    static int current[4] = {-1, -1, -1, -1};
+    int wanted[4] = {kind, count, keyed, friendly};
+    if (!bench || !std::equal(wanted, wanted + 4, current)) {
         bench.reset();
-        bench = std::make_unique<BENCH_ENGINE>(kind, count, keyed);
-        current[0] = kind;
-        current[1] = count;
-        current[2] = keyed;
+        bench = std::make_unique<BENCH_ENGINE>(kind, count, keyed, friendly);
+        std::copy(wanted, wanted + 4, current);
     }
     return bench->engine;
 }
@@ -232,12 +258,23 @@ nextBump(ENGINE &engine)
     return bump;
 }
 
-// Arguments: the kind, the monster count.
-void
-BM_EngineBump(benchmark::State &state)
+// Whether the newest snapshot keys the avatar's square: after a step that began with it
+// unkeyed, whether the step filled its map.
+bool
+avatarKeyed(ENGINE &engine)
 {
-    KIND_NAMES kind = KIND_NAMES(state.range(0));
-    ENGINE &engine = theEngine(kind, int(state.range(1)), kind == KIND_TRACKING);
+    MAP *map = engine.copyMap();
+    bool keyed = map->lookupDistMap(map->myAvatar->getPos()) >= 0;
+    map->decRef();
+    return keyed;
+}
+
+// Timed steps of the engine; with `freshFill`, each begins with the avatar's squares
+// unkeyed.
+void
+runSteps(benchmark::State &state, ENGINE &engine, bool freshFill)
+{
+    int filled = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The avatar stays alive among the monsters; healing takes no time.
@@ -245,16 +282,68 @@ BM_EngineBump(benchmark::State &state)
         engine.postCommand(COMMAND{TOPUP, 0, 0, 0, 0});
         engine.park();
         COMMAND bump = nextBump(engine);
+        if (freshFill) {
+            engine.postCommand(COMMAND{UNKEY_AVATAR, bump.dx, bump.dy, 0, 0});
+            engine.park();
+        }
         state.ResumeTiming();
         engine.postCommand(bump);
         engine.park();
+        if (freshFill) {
+            state.PauseTiming();
+            filled += avatarKeyed(engine);
+            state.ResumeTiming();
+        }
     }
+    if (freshFill)
+        state.counters["fresh_fills"] = double(filled) / double(state.iterations());
+}
+
+// Arguments: the kind, the monster count.
+void
+BM_EngineBump(benchmark::State &state)
+{
+    KIND_NAMES kind = KIND_NAMES(state.range(0));
+    runSteps(state, theEngine(kind, int(state.range(1)), kind == KIND_TRACKING), false);
 }
 BENCHMARK(BM_EngineBump)
     ->ArgNames({"kind", "monsters"})
     ->ArgsProduct({{KIND_SHIPPED}, {0, 10, 50, 200, 500}})
     ->ArgsProduct({{KIND_TRACKING}, {0, 10, 50, 200, 500}})
     ->Args({KIND_ORCS, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Argument: the tracking monsters; every slot keyed, none for the avatar's squares.
+void
+BM_EngineBumpFreshFill(benchmark::State &state)
+{
+    runSteps(state, theEngine(KIND_TRACKING, int(state.range(0)), true), true);
+}
+BENCHMARK(BM_EngineBumpFreshFill)
+    ->ArgName("monsters")
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 200 orcs; argument: how many of them are friendly.
+void
+BM_EngineOrcFriends(benchmark::State &state)
+{
+    runSteps(state, theEngine(KIND_ORCS, 200, false, int(state.range(0))), false);
+}
+BENCHMARK(BM_EngineOrcFriends)
+    ->ArgName("friends")
+    ->Arg(0)
+    ->Arg(32)
+    ->Arg(63)
+    ->Arg(64)
+    ->Arg(70)
+    ->Arg(100)
+    ->Arg(150)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

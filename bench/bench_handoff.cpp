@@ -5,6 +5,8 @@
 // Counters: wake_us, from the post to the engine running the command; back_us, from the end
 // of the command's work to the waiting side returning (with a level, that includes the two
 // publications of the step). Without a level both should be a few microseconds.
+// BM_HandoffAtPlayersPace counts the engine's processor time per command when commands come
+// as slowly as a player's keys.
 //
 // Measured on this machine (medians): the round trip without work took 43 to 62 us while both
 // threads went to sleep for every answer, and takes 1.3 to 3.6 us now that each waiter first
@@ -21,6 +23,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <thread>
 
 namespace {
 typedef std::chrono::steady_clock CLOCK;
@@ -31,6 +35,8 @@ constexpr int CODE_LOAD = 1001;  // gives the engine a copy of the shared level
 
 std::atomic<int64_t> theRunAt{0};
 std::atomic<int64_t> theDoneAt{0};
+// The engine thread's processor time at the latest stamp.
+std::atomic<int64_t> theEngineCpuNs{0};
 
 int64_t
 nowNs()
@@ -54,6 +60,9 @@ handoffCommand(ENGINE &engine, const COMMAND &cmd)
         engine.myMap->incRef();
         return false;
     }
+    timespec cpu;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    theEngineCpuNs.store(int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec, std::memory_order_relaxed);
     int64_t start = nowNs();
     theRunAt.store(start, std::memory_order_relaxed);
     int64_t end = start + int64_t(cmd.dx) * 1000;
@@ -120,8 +129,36 @@ BM_HandoffRoundTrip(benchmark::State &state)
 }
 BENCHMARK(BM_HandoffRoundTrip)->Arg(0)->Arg(100)->Arg(500)->Apply(handoffRuns);
 
-// With a level: each command is published twice (the Part's rule for a step without a world
-// turn) and the waiting side takes the newest snapshot.
+// Commands at a player's pace (one every PACE_MS, longer than any watch for an answer): the
+// counter engine_cpu_us is the engine thread's processor time per command, which is all
+// waiting here (the command's work is a stamp), so it shows what the engine spends on
+// watching for the next command before it sleeps.
+constexpr int PACE_MS = 5;
+
+void
+BM_HandoffAtPlayersPace(benchmark::State &state)
+{
+    static ENGINE *engine = newEngine(false);
+    int64_t firstCpu = -1;
+    for (auto _ : state) {
+        engine->postCommand(COMMAND{CODE_STAMP, 0, 0, 0, 0});
+        if (!engine->park(nullptr, 10000))
+            fail("the engine did not park");
+        if (firstCpu < 0)
+            firstCpu = theEngineCpuNs.load(std::memory_order_relaxed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(PACE_MS));
+    }
+    double spent = double(theEngineCpuNs.load(std::memory_order_relaxed) - firstCpu);
+    state.counters["engine_cpu_us"] = spent / 1000.0 / double(state.iterations() - 1);
+}
+BENCHMARK(BM_HandoffAtPlayersPace)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// With a level: each command is published twice (as the engine does for every step without
+// a world turn) and the waiting side takes the newest snapshot.
 void
 BM_HandoffSnapshot(benchmark::State &state)
 {

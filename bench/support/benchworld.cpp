@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -45,6 +46,20 @@ bench_setUpWorld()
     }
     ITEM::initSystem();
     rand_setseed(1);
+}
+
+void
+bench_enterScratchFolder()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::string run = std::string(bench_tempFolder()) + "/run";
+    if (mkdir(run.c_str(), 0700) || chdir(run.c_str())) {
+        fprintf(stderr, "benchmark: no working folder in %s\n", bench_tempFolder());
+        exit(1);
+    }
 }
 
 MAP *

@@ -3,6 +3,7 @@
 
 #include "core/thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -31,8 +32,9 @@ CONDITION::wait(LOCK &lock)
     // take the wake-up meant for one already waiting.
     uint64_t ticket = myNextTicket++;
     auto served = [this, ticket] { return myServed.load(std::memory_order_acquire) > ticket; };
+    auto start = std::chrono::steady_clock::now();
     lock.unlock();
-    thread_spinUntil(served, SPIN_US);
+    thread_spinUntil(served, mySpin.us());
     lock.lock();
     // Triggers come under the lock, so none can slip in between this test and the sleep.
     while (!served()) {
@@ -40,6 +42,7 @@ CONDITION::wait(LOCK &lock)
         osWait(lock);
         mySleepers--;
     }
+    mySpin.waited(std::chrono::steady_clock::now() - start);
 }
 
 void
@@ -51,6 +54,14 @@ CONDITION::trigger()
     // The sleeper served may be any of them: each wakes and tests its own ticket.
     if (mySleepers)
         osWakeAll();
+}
+
+void
+SPINBUDGET::waited(std::chrono::steady_clock::duration took)
+{
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+    int next = us * 2 <= myCapUs ? std::max(int(us) * 2, MIN_US) : MIN_US;
+    myUs.store(next, std::memory_order_relaxed);
 }
 
 bool

@@ -3,6 +3,7 @@
 // THREAD (a persistent worker that runs one job per start, then waits for the next).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -37,10 +38,31 @@ public:
     LOCK &myLock;
 };
 
+// How long a waiter watches for an answer before it goes to sleep (microseconds): twice as
+// long as its last wait took, at least MIN_US and at most the cap. An answer that comes at
+// once (a thread handing work back and forth) is caught while watching; an answer that
+// outlasted the cap (a player's next key) brings the watch down to MIN_US, so that a thread
+// waiting for people sleeps almost at once instead of spending its processor on watching.
+class SPINBUDGET
+{
+public:
+    static constexpr int MIN_US = 10;
+
+    explicit SPINBUDGET(int capUs) : myCapUs(capUs), myUs(capUs) {}
+
+    int us() const { return myUs.load(std::memory_order_relaxed); }
+    // Takes note of how long a wait took, from its start to its answer.
+    void waited(std::chrono::steady_clock::duration took);
+
+private:
+    int myCapUs;
+    std::atomic<int> myUs;
+};
+
 class CONDITION
 {
 public:
-    // How long a waiter watches for a trigger before it goes to sleep (microseconds).
+    // The longest a waiter watches for a trigger before it goes to sleep (microseconds).
     static constexpr int SPIN_US = 200;
 
     CONDITION();
@@ -50,8 +72,8 @@ public:
 
     // Releases `lock` (held exactly once by the caller), sleeps until triggered, takes it
     // again. Wake-ups may be spurious: re-test the awaited state after each return. The
-    // waiter watches for a trigger for SPIN_US before it sleeps, so that a thread answered at
-    // once is not put to sleep and woken by the system.
+    // waiter watches for a trigger before it sleeps (for mySpin's budget), so that a thread
+    // answered at once is not put to sleep and woken by the system.
     void wait(LOCK &lock);
     // Wakes one waiting thread, watching or asleep; lost when nobody waits. Call it with the
     // waiters' lock held.
@@ -65,6 +87,7 @@ public:
     uint64_t myNextTicket = 0;
     int mySleepers = 0;
     std::atomic<uint64_t> myServed{0};
+    SPINBUDGET mySpin{SPIN_US};
 
 private:
     // The platform's sleep until woken, and its wake-up of every sleeper.

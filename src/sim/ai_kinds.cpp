@@ -38,7 +38,7 @@ public:
         int slot = map->buildDistMap(goal);
         // The room's table is read anew: a fill may have replaced it.
         const DISTLAYERS *layers = myRoom ? myRoom->myDists : nullptr;
-        int d = layers ? layers->get(slot, myIndex) : -1;
+        int d = layers ? layers->get(map->distLayer(slot), myIndex) : -1;
         return d < 0 ? INT_MAX : d;
     }
 

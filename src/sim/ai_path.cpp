@@ -37,6 +37,7 @@ ai_lookAround(POS from, int slot, AI_AROUND &around)
     const ROOM *r = from.room();
     bool placed = r && r->getTile(from.x(), from.y()) != TILE_OUTSIDE;
     bool open = placed && plain_around(r, from.x(), from.y());
+    int layer = r ? r->distLayer(slot) : slot;
     const PLAINSTEP *steps = plain_steps(from.angle());
     for (int angle = 0; angle < 8; angle++) {
         POS &next = around.myNext[angle];
@@ -46,7 +47,7 @@ ai_lookAround(POS from, int slot, AI_AROUND &around)
             next.myX += s.ax + s.bx;
             next.myY += s.ay + s.by;
             const DISTLAYERS *layers = r->myDists;
-            around.myDist[angle] = layers ? layers->get(slot, next.myY * r->myW + next.myX) : -1;
+            around.myDist[angle] = layers ? layers->get(layer, next.myY * r->myW + next.myX) : -1;
             continue;
         }
         int dx, dy;

@@ -14,10 +14,12 @@ static void (*theRedrawHook)() = nullptr;
 
 // How long a redrawing wait sleeps between frames when the engine stays quiet.
 static constexpr int REDRAW_WAIT_MS = 10;
-// How long a wait that does not redraw watches for the engine's signal before it sleeps
+// The longest a wait that does not redraw watches for the engine's signal before it sleeps
 // (microseconds): long enough to cover a step, so that the engine's answer is seen at once
-// instead of after the system has woken this thread.
+// instead of after the system has woken this thread. Each such wait watches for about as
+// long as the last one took (SPINBUDGET).
 static constexpr int SIGNAL_SPIN_US = 3000;
+static SPINBUDGET theSignalSpin(SIGNAL_SPIN_US);
 
 void
 ENGINE::setRedrawHook(void (*redraw)())
@@ -99,10 +101,14 @@ ENGINE::uiWait(const std::function<bool()> &ready, bool redraw, const ANSWERER &
     // The engine never waits for itself.
     ORB_ASSERT(!isEngineThread());
     DEADLINE deadline(timeoutMs);
+    auto start = std::chrono::steady_clock::now();
     for (;;) {
         uint64_t seen = signalSeen();
-        if (ready())
+        if (ready()) {
+            if (!redraw)
+                theSignalSpin.waited(std::chrono::steady_clock::now() - start);
             return true;
+        }
         if (!isRunning() || deadline.passed())
             return false;
         answerAnyQuestions(answerer);
@@ -111,7 +117,7 @@ ENGINE::uiWait(const std::function<bool()> &ready, bool redraw, const ANSWERER &
             theRedrawHook();
         int sleepMs = deadline.sleepMs(redrawing ? REDRAW_WAIT_MS : -1);
         // A redrawing wait is paced by its frames: it has no use for a quick answer.
-        int spinUs = redrawing ? 0 : SIGNAL_SPIN_US;
+        int spinUs = redrawing ? 0 : theSignalSpin.us();
         if (sleepMs >= 0)
             spinUs = std::min(spinUs, sleepMs * 1000);
         thread_spinUntil([&] { return signalSeen() != seen; }, spinUs);

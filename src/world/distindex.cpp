@@ -1,15 +1,15 @@
-// The distance-map index: open addressing with linear probing over the keys' squares.
+// The key index: open addressing with linear probing over the keys' squares.
 
 #include "world/distindex.h"
 
 #include "core/assert.h"
+#include "world/distkept.h"
 
-#include <cstring>
+#include <algorithm>
 
-static_assert(DISTINDEX::NUM_KEYS <= 127, "a cell holds a slot");
-
+template <int KEYS>
 void
-DISTINDEX::rekey(const POS (&keys)[NUM_KEYS], int slot, const POS &goal)
+KEYINDEX<KEYS>::rekey(const POS (&keys)[NUM_KEYS], int slot, const POS &goal)
 {
     if (!myFresh)
         return;
@@ -21,23 +21,25 @@ DISTINDEX::rekey(const POS (&keys)[NUM_KEYS], int slot, const POS &goal)
     if (goal.roomId() >= 0) {
         int cell = probe(keys, goal);
         ORB_ASSERT(myCells[cell] < 0);
-        myCells[cell] = (signed char)slot;
+        myCells[cell] = short(slot);
     }
 }
 
+template <int KEYS>
 void
-DISTINDEX::insert(const POS (&keys)[NUM_KEYS], int slot)
+KEYINDEX<KEYS>::insert(const POS (&keys)[NUM_KEYS], int slot)
 {
     int cell = probe(keys, keys[slot]);
     // Keys are unique; were two alike, the first slot is the one a search finds.
     if (myCells[cell] < 0)
-        myCells[cell] = (signed char)slot;
+        myCells[cell] = short(slot);
 }
 
 // Empties the cell and moves back the later cells of the run that may no longer be reached
 // past it.
+template <int KEYS>
 void
-DISTINDEX::erase(const POS (&keys)[NUM_KEYS], int cell)
+KEYINDEX<KEYS>::erase(const POS (&keys)[NUM_KEYS], int cell)
 {
     int next = cell;
     for (;;) {
@@ -55,12 +57,16 @@ DISTINDEX::erase(const POS (&keys)[NUM_KEYS], int cell)
     myCells[cell] = -1;
 }
 
+template <int KEYS>
 void
-DISTINDEX::rebuild(const POS (&keys)[NUM_KEYS])
+KEYINDEX<KEYS>::rebuild(const POS (&keys)[NUM_KEYS])
 {
-    std::memset(myCells, -1, sizeof(myCells));
+    std::fill_n(myCells, NUM_CELLS, short(-1));
     for (int slot = 0; slot < NUM_KEYS; slot++)
         if (keys[slot].roomId() >= 0)
             insert(keys, slot);
     myFresh = true;
 }
+
+template class KEYINDEX<DISTINDEX::NUM_KEYS>;
+template class KEYINDEX<DISTKEPT::NUM_LAYERS>;

@@ -1,16 +1,17 @@
 #pragma once
-// DISTINDEX: the level's distance-map slots by the square of their key, so that a look-up,
-// found or not, costs a probe or two instead of a search of every key. It holds slots only
-// and reads the keys themselves; it covers the keys of squares of rooms (room id 0 or more),
-// which are unique. A forgotten index is rebuilt from the keys on its next use: so a level
-// whose keys were copied or emptied only has to forget it.
+// KEYINDEX: slots by the square of their key, so that a look-up, found or not, costs a probe
+// or two instead of a search of every key. It holds slots only and reads the keys themselves;
+// it covers the keys of squares of rooms (room id 0 or more), which are unique. A forgotten
+// index is rebuilt from the keys on its next use: so an owner whose keys were copied or
+// emptied only has to forget it. DISTINDEX indexes a level's distance-map slots by their
+// goals; DISTKEPT indexes the rooms' distance layers by the goals they were filled for.
 
 #include "world/pos.h"
 
-class DISTINDEX
+template <int KEYS> class KEYINDEX
 {
 public:
-    static constexpr int NUM_KEYS = 64;
+    static constexpr int NUM_KEYS = KEYS;
 
     // The slot whose key matches the square (room, x and y) of goal, a square of a room;
     // -1 when none does.
@@ -31,9 +32,11 @@ public:
     }
 
 private:
-    static constexpr int CELL_BITS = 9;
+    // At least four cells a key, so that probes stay short.
+    static constexpr int CELL_BITS = NUM_KEYS <= 64 ? 9 : NUM_KEYS <= 256 ? 10 : 12;
     static constexpr int NUM_CELLS = 1 << CELL_BITS;
     static_assert(NUM_CELLS >= 4 * NUM_KEYS, "short probes");
+    static_assert(NUM_KEYS <= 32767, "a cell holds a slot");
 
     static int home(const POS &square)
     {
@@ -56,5 +59,8 @@ private:
 
     bool myFresh = false;
     // Linear probing; -1 is an empty cell.
-    signed char myCells[NUM_CELLS];
+    short myCells[NUM_CELLS];
 };
+
+typedef KEYINDEX<64> DISTINDEX;
+extern template class KEYINDEX<64>;

@@ -12,7 +12,8 @@
 class DISTLAYERS
 {
 public:
-    static constexpr int NUM_LAYERS = 64;
+    // The level's 64 distance-map slots and the maps it keeps besides them (DISTKEPT).
+    static constexpr int NUM_LAYERS = 192;
 
     // A counted reference to the table (null stays null).
     static DISTLAYERS *share(DISTLAYERS *table);

@@ -62,6 +62,7 @@ MAP::operator=(const MAP &src)
         myDistKey[i].myMap = this;
         myDistUse[i] = src.myDistUse[i] * 0.75;
     }
+    myDistKept = src.myDistKept;
     myAvatar = findAvatar();
     myFOV = nullptr;
     // The rooms are the same: so is the view, until either level changes.

@@ -19,6 +19,7 @@
 #include "core/ptrlist.h"
 #include "defs/glbdef.h"
 #include "world/distindex.h"
+#include "world/distkept.h"
 #include "world/pos.h"
 
 #include <atomic>
@@ -169,14 +170,19 @@ public:
             myDistUse[slot] += 1;
         return slot;
     }
-    // A new slot for the goal, which no key matches, filled.
+    // A new slot for the goal, which no key matches, filled (or given the layer of a map
+    // kept for the goal on the same topology).
     int fillDistMap(const POS &goal);
     // The first slot whose key matches a goal that is no square of a room (not indexed).
     int searchDistKeys(const POS &goal) const;
     int allocDistMap(POS goal);
     void clearDistMap(int slot);
+    // The rooms' layer holding the slot's map.
+    int distLayer(int slot) const { return myDistKept.layer(slot); }
     // Empties every slot: keys invalid, use counts 0.
     void clearAllDistKeys();
+    // Empties one slot's key (its use count and layer stay).
+    void dropDistKey(int slot);
 
     // Field of view.
     void rebuildFOV();
@@ -229,6 +235,12 @@ public:
     double myDistUse[NUM_DISTMAPS] = {};
     // The slots by their keys' squares; not copied (a copy's index is rebuilt).
     DISTINDEX myDistIndex;
+    // The slots' layers and the maps kept in the others.
+    DISTKEPT myDistKept;
+    // Every key was usable at topology myDistKeysUsableAt (and none emptied since): a
+    // recycled slot is the least used one without a look at the keys' squares. Not copied.
+    bool myDistKeysUsable = false;
+    uint64_t myDistKeysUsableAt = 0;
     POS myUserPortal[2];
     int myUserPortalDir[2] = {0, 0};
     PTRLIST<ROOM *> myRooms;

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <vector>
 
-static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "one layer per cached map");
-static_assert(DISTLAYERS::NUM_LAYERS == ROOM::NUM_DISTLAYERS, "one table entry per layer");
+static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "a room reads every slot");
+static_assert(DISTKEPT::NUM_SLOTS == MAP::NUM_DISTMAPS, "a layer for every slot");
 static_assert(DISTINDEX::NUM_KEYS == MAP::NUM_DISTMAPS, "the index covers every slot");
 
 int
@@ -29,22 +29,30 @@ int
 MAP::allocDistMap(POS goal)
 {
     int slot = -1;
-    for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++)
+    // A key turns unusable only with a change of the topology, or when it is emptied.
+    bool usable = myDistKeysUsable && myDistKeysUsableAt == myTopology;
+    for (int i = 0; i < NUM_DISTMAPS && slot < 0 && !usable; i++)
         if (!myDistKey[i].valid())
             slot = i;
     if (slot < 0) {
+        myDistKeysUsable = true;
+        myDistKeysUsableAt = myTopology;
+        // The lowest slot of the least count: the least first, in a pass without branches.
         double least = 1e32;
-        for (int i = 0; i < NUM_DISTMAPS; i++) {
-            if (myDistUse[i] < least) {
-                least = myDistUse[i];
+        for (int i = 0; i < NUM_DISTMAPS; i++)
+            least = myDistUse[i] < least ? myDistUse[i] : least;
+        for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++)
+            if (myDistUse[i] == least && least < 1e32)
                 slot = i;
-            }
-        }
     }
     myDistUse[slot] = 1;
     myDistIndex.rekey(myDistKey, slot, goal);
     myDistKey[slot] = goal;
-    clearDistMap(slot);
+    myDistKeysUsable = myDistKeysUsable && goal.valid();
+    // Every square of the slot reads -1 until its fill, unless its new layer holds the
+    // goal's map as a fill would make it.
+    if (!myDistKept.bind(slot, goal, myTopology))
+        clearDistMap(slot);
     return slot;
 }
 
@@ -63,6 +71,16 @@ MAP::clearAllDistKeys()
         myDistUse[i] = 0;
     }
     myDistIndex.forget();
+    myDistKept.forget();
+    myDistKeysUsable = false;
+}
+
+void
+MAP::dropDistKey(int slot)
+{
+    myDistIndex.rekey(myDistKey, slot, POS());
+    myDistKey[slot] = POS();
+    myDistKeysUsable = false;
 }
 
 namespace {
@@ -75,7 +93,7 @@ namespace {
 class DISTFILL
 {
 public:
-    DISTFILL(MAP &map, int slot) : myMap(map), mySlot(slot), myValues(map.myRooms.entries())
+    DISTFILL(MAP &map, int layer) : myMap(map), myLayer(layer), myValues(map.myRooms.entries())
     {
         std::fill_n(myPassable, 256, -1);
     }
@@ -123,7 +141,7 @@ private:
         int *&values = myValues[room];
         if (!values) {
             r->myDists = DISTLAYERS::own(r->myDists);
-            values = r->myDists->values(mySlot, r->width() * r->height());
+            values = r->myDists->values(myLayer, r->width() * r->height());
         }
         values[y * r->width() + x] = d;
         myQueue.push_back({room, x, y, angle});
@@ -157,7 +175,7 @@ private:
     }
 
     MAP &myMap;
-    int mySlot;
+    int myLayer;
     // Per room, the slot's writable values once the search has reached the room.
     std::vector<int *> myValues;
     std::vector<WALKER> myQueue;
@@ -173,7 +191,10 @@ MAP::fillDistMap(const POS &goal)
     // A fill needs a valid goal; a look-up only finds keys that were one.
     ORB_ASSERT(goal.valid());
     int slot = allocDistMap(goal);
-    DISTFILL(*this, slot).run(goal);
+    if (!myDistKept.holdsMap(slot)) {
+        DISTFILL(*this, distLayer(slot)).run(goal);
+        myDistKept.filled(slot, goal, myTopology);
+    }
     return slot;
 }
 
@@ -191,30 +212,41 @@ POS::setDistance(int slot, int dist) const
         r->setDistance(slot, myX, myY, dist);
 }
 
+// A slot's layer: the level's choice, the same number in a room of no level.
+int
+ROOM::distLayer(int slot) const
+{
+    ORB_ASSERT(slot >= 0 && slot < NUM_DISTLAYERS);
+    return myMap ? myMap->distLayer(slot) : slot;
+}
+
 int
 ROOM::getDistance(int slot, int x, int y) const
 {
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
-    ORB_ASSERT(slot >= 0 && slot < NUM_DISTLAYERS);
-    return myDists ? myDists->get(slot, y * width() + x) : -1;
+    return myDists ? myDists->get(distLayer(slot), y * width() + x) : -1;
 }
 
 void
 ROOM::setDistance(int slot, int x, int y, int value)
 {
     ORB_ASSERT(x >= 0 && x < width() && y >= 0 && y < height());
-    ORB_ASSERT(slot >= 0 && slot < NUM_DISTLAYERS);
+    int layer = distLayer(slot);
+    if (myMap)
+        myMap->myDistKept.spoil(slot);
     myDists = DISTLAYERS::own(myDists);
-    myDists->set(slot, y * width() + x, value, width() * height());
+    myDists->set(layer, y * width() + x, value, width() * height());
 }
 
 void
 ROOM::clearDistMap(int slot)
 {
-    ORB_ASSERT(slot >= 0 && slot < NUM_DISTLAYERS);
+    int layer = distLayer(slot);
+    if (myMap)
+        myMap->myDistKept.spoil(slot);
     // A missing layer reads -1 already; a copy shares the rest.
-    if (!myDists || !myDists->has(slot))
+    if (!myDists || !myDists->has(layer))
         return;
     myDists = DISTLAYERS::own(myDists);
-    myDists->clear(slot);
+    myDists->clear(layer);
 }

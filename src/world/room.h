@@ -65,6 +65,8 @@ public:
     // Tells the level that a tile, a portal or the grids changed (MAP::bumpTopology); the
     // writers of this class call it themselves.
     void bumpTopology();
+    // Distances by the level's slot (MAP::buildDistMap), read in the layer it has the slot in.
+    int distLayer(int slot) const;
     int getDistance(int slot, int x, int y) const;
     void setDistance(int slot, int x, int y, int value);
     // Layer `slot` of every square becomes -1 (not reached).

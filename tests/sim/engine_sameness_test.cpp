@@ -44,10 +44,22 @@ struct SAME_GAME
 };
 constexpr SAME_GAME GAMES[] = {{5, AI_NONE}, {23, AI_TRACKER}, {41, AI_ORC}};
 constexpr int COMMANDS_PER_GAME = 300;
-// A code outside the command table: the hook draws once on the engine thread (rand_getseed,
-// which reseeds with its draw, so the games stay reproducible) and takes no time.
+// A crowd of orcs with more friendly creatures than the level has distance-map slots, so
+// that every orc's goals overflow the cache; every few commands a floor square becomes wall,
+// so that maps filled before it are stale while they stay in their slots.
+constexpr SAME_GAME CROWD_GAME = {59, AI_ORC};
+constexpr int CROWD_FRIENDS = 70;
+constexpr int CROWD_FOES = 30;
+constexpr int CROWD_COMMANDS = 80;
+constexpr int CROWD_WALL_EVERY = 5;
+// Codes outside the command table: the hook draws once on the engine thread (rand_getseed,
+// which reseeds with its draw, so the games stay reproducible) and takes no time; it tops
+// the crowd up, or raises a wall on a random floor square.
 constexpr int PROBE_DRAW = 1001;
+constexpr int CROWD_TOPUP = 1002;
+constexpr int CROWD_WALL = 1003;
 const char *const REFERENCE = "tests/sim/engine_sameness_reference.txt";
+const char *const CROWD_REFERENCE = "tests/sim/engine_sameness_crowd_reference.txt";
 
 std::atomic<int> theDraw{0};
 
@@ -154,8 +166,48 @@ setKinds(AI_NAMES ai)
     }
 }
 
+// Orcs of any face's depth on random free floor squares until the level holds the crowd's
+// friendly and other creatures.
+void
+crowdTopUp(MAP *level)
+{
+    int friends = 0, foes = 0;
+    PTRLIST<MOB *> mobs;
+    level->getAllMobs(mobs);
+    for (int i = 0; i < mobs.entries(); i++)
+        if (mobs(i) != level->myAvatar)
+            (mobs(i)->defn()->isfriendly ? friends : foes)++;
+    while (friends < CROWD_FRIENDS || foes < CROWD_FOES) {
+        MOB *mob = MOB::createNPC(rand_choice(MAP::NUM_FACES));
+        ASSERT_NE(mob, nullptr);
+        int &count = mob->defn()->isfriendly ? friends : foes;
+        int want = mob->defn()->isfriendly ? CROWD_FRIENDS : CROWD_FOES;
+        POS square = level->spiralSearch(level->getRandomTile(TILE_FLOOR), 1, true);
+        if (count >= want || !square.valid()) {
+            delete mob;
+            continue;
+        }
+        count++;
+        mob->move(square, false);
+    }
+}
+
+bool
+sameHook(ENGINE &engine, const COMMAND &cmd)
+{
+    if (cmd.action == PROBE_DRAW)
+        theDraw = rand_getseed();
+    else if (cmd.action == CROWD_TOPUP)
+        crowdTopUp(engine.myMap);
+    else if (cmd.action == CROWD_WALL)
+        engine.myMap->getRandomTile(TILE_FLOOR).setTile(TILE_WALL);
+    return false;
+}
+
+// With `crowded`, the crowd is placed after the restart, every command is preceded by a heal
+// (the avatar stays alive, so that the world keeps turning) and walls go up as it plays.
 std::vector<std::string>
-playGame(long seed, AI_NAMES ai)
+playGame(long seed, AI_NAMES ai, int commands = COMMANDS_PER_GAME, bool crowded = false)
 {
     // Kinds defined by earlier tests or games would change the questions.
     GAMEDEF::reset(true);
@@ -169,16 +221,16 @@ playGame(long seed, AI_NAMES ai)
     ENGINE_HARNESS h(seed);
     std::mt19937 rng{unsigned(seed)};
     h.setAnswerer([&rng](const ENGINE::Question &q) { return rplay_answer(rng, q); });
-    h.myEngine->myUnknownCommand = [](ENGINE &, const COMMAND &cmd) {
-        if (cmd.action == PROBE_DRAW)
-            theDraw = rand_getseed();
-        return false;
-    };
+    h.myEngine->myUnknownCommand = sameHook;
     std::vector<std::string> lines;
-    if (h.restart() != 0)
+    if (h.restart() != 0 || (crowded && !h.run(CROWD_TOPUP)))
         return lines;
-    for (int step = 0; step < COMMANDS_PER_GAME; step++) {
+    for (int step = 0; step < commands; step++) {
         size_t asked = h.myAsked.size();
+        // One command at a time: a command waiting in the queue would end a rest.
+        bool wall = crowded && step % CROWD_WALL_EVERY == CROWD_WALL_EVERY - 1;
+        if ((wall && !h.run(CROWD_WALL)) || (crowded && !h.run(ACTION_HEAL)))
+            return lines;
         h.myEngine->postCommand(rplay_command(rng));
         if (!h.waitIdle() || !h.run(PROBE_DRAW))
             return lines;
@@ -236,6 +288,28 @@ protected:
 };
 } // namespace
 
+// Compares the lines played with the reference file, or writes them to the file named by
+// the environment variable `recordVar` when it is set.
+void
+compareWithReference(const std::vector<std::string> &played, const char *recordVar,
+                     const char *referencePath)
+{
+    if (const char *record = getenv(recordVar)) {
+        std::ofstream out(record);
+        out << "# seed command snapshot questions log draw\n";
+        for (const std::string &line : played)
+            out << line << "\n";
+        ASSERT_TRUE(out.good()) << "cannot write " << record;
+        GTEST_SKIP() << "reference written to " << record;
+    }
+    std::vector<std::string> reference = readLines(orb_sourcePath(referencePath));
+    ASSERT_EQ(reference.size(), played.size())
+        << "the reference " << referencePath << " is missing or short";
+    for (size_t i = 0; i < played.size(); i++)
+        ASSERT_EQ(played[i], reference[i]) << "first difference at line " << i + 1
+                                           << " (seed command snapshot questions log draw)";
+}
+
 TEST_F(ENGINESAME, RandomGamesComputeDrawAndAskAsTheReference)
 {
     std::vector<std::string> played;
@@ -245,18 +319,14 @@ TEST_F(ENGINESAME, RandomGamesComputeDrawAndAskAsTheReference)
             << "game " << game.mySeed << " stopped early";
         played.insert(played.end(), lines.begin(), lines.end());
     }
-    if (const char *record = getenv("ORB_SAMENESS_RECORD")) {
-        std::ofstream out(record);
-        out << "# seed command snapshot questions log draw\n";
-        for (const std::string &line : played)
-            out << line << "\n";
-        ASSERT_TRUE(out.good()) << "cannot write " << record;
-        GTEST_SKIP() << "reference written to " << record;
-    }
-    std::vector<std::string> reference = readLines(orb_sourcePath(REFERENCE));
-    ASSERT_EQ(reference.size(), played.size())
-        << "the reference " << REFERENCE << " is missing or short";
-    for (size_t i = 0; i < played.size(); i++)
-        ASSERT_EQ(played[i], reference[i]) << "first difference at line " << i + 1
-                                           << " (seed command snapshot questions log draw)";
+    compareWithReference(played, "ORB_SAMENESS_RECORD", REFERENCE);
+}
+
+// ORB_SAMENESS_CROWD_RECORD=<file> writes this case's reference.
+TEST_F(ENGINESAME, ACrowdBeyondTheDistanceSlotsComputesAsTheReference)
+{
+    std::vector<std::string> played =
+        playGame(CROWD_GAME.mySeed, CROWD_GAME.myAI, CROWD_COMMANDS, true);
+    ASSERT_EQ(played.size(), size_t(CROWD_COMMANDS)) << "the crowd's game stopped early";
+    compareWithReference(played, "ORB_SAMENESS_CROWD_RECORD", CROWD_REFERENCE);
 }

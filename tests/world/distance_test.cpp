@@ -74,6 +74,56 @@ TEST_F(DistanceTest, LeastUsedSlotIsRecycled)
     delete map;
 }
 
+// Whether the slot holds, in every square of the room, what a fill of the goal on a copy of
+// the level as it is now gives.
+static bool
+holdsAFreshFill(MAP *map, ROOM *room, int slot, POS goal)
+{
+    MAP now(*map);
+    now.clearAllDistKeys();
+    ROOM *same = now.myRooms(room->getId());
+    int fresh = now.buildDistMap(same->buildPos(goal.x(), goal.y()));
+    for (int y = 0; y < room->height(); y++)
+        for (int x = 0; x < room->width(); x++)
+            if (room->getDistance(slot, x, y) != same->getDistance(fresh, x, y))
+                return false;
+    return true;
+}
+
+// A map whose slot was recycled is kept, and a later fill of its goal takes it back only
+// while the level is as it was; a slot still keyed answers with its map as it was filled,
+// whatever changed since.
+TEST_F(DistanceTest, ARecycledMapComesBackOnlyWhileTheLevelIsUnchanged)
+{
+    MAP *map = fix_emptyLevel();
+    ROOM *big = fix_room(map, {"..........", "..........", "..........", "..........", "..........",
+                               "..........", ".........."});
+    auto goal = [&](int i) { return big->buildPos(i % 10, i / 10); };
+    for (int i = 0; i < 64; i++)
+        ASSERT_EQ(map->buildDistMap(goal(i)), i);
+    // The slots are recycled from the lowest count up: 0, then 1, then 2.
+    for (int i = 0; i < 64; i++)
+        map->myDistUse[i] = 10 + i;
+    EXPECT_EQ(map->buildDistMap(goal(64)), 0);
+    map->myDistUse[0] = 1000;
+    EXPECT_EQ(map->buildDistMap(goal(0)), 1);
+    EXPECT_TRUE(holdsAFreshFill(map, big, 1, goal(0)));
+    // A wall down the room but for its last row: slot 1 keeps its map, now stale.
+    for (int y = 0; y < 6; y++)
+        big->setTile(5, y, TILE_WALL);
+    EXPECT_EQ(map->buildDistMap(goal(0)), 1);
+    EXPECT_EQ(big->getDistance(1, 9, 0), 9);
+    EXPECT_FALSE(holdsAFreshFill(map, big, 1, goal(0)));
+    // Recycled and asked for again, goal 0 is filled for the level with the wall.
+    map->myDistUse[1] = 0;
+    EXPECT_EQ(map->buildDistMap(goal(65)), 1);
+    map->myDistUse[1] = 1000;
+    EXPECT_EQ(map->buildDistMap(goal(0)), 2);
+    EXPECT_EQ(big->getDistance(2, 9, 0), 12);
+    EXPECT_TRUE(holdsAFreshFill(map, big, 2, goal(0)));
+    delete map;
+}
+
 TEST_F(DistanceTest, AnOpenRoomHoldsChebyshevDistances)
 {
     POS goal = myRoom->buildPos(3, 2);
