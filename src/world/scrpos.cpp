@@ -109,14 +109,31 @@ scrpos_walkDelta(const MAP *map, SCRPOS_WALK start, int sx, int sy, const PASSAB
     return end;
 }
 
-// The unit step (sx, sy) from a square of room r (not the outside) where no portal starts on
-// the way, read off the grids as scrpos_walkDelta walks it: a path of two steps stays on its
+// A room's grid as a plain step reads it; INTERIOR when every square next to the walker's is
+// on the grid, which then needs no checks.
+template <bool INTERIOR> struct SCRPOS_GRID
+{
+    const ROOM *myRoom;
+
+    bool inside(int x, int y) const { return INTERIOR || myRoom->inside(x, y); }
+    int flag(int x, int y) const
+    {
+        return INTERIOR ? myRoom->myFlags[x + y * myRoom->myW] : myRoom->getFlag(x, y);
+    }
+    TILE_NAMES tile(int x, int y) const
+    {
+        return INTERIOR ? TILE_NAMES(myRoom->myTiles[x + y * myRoom->myW]) : myRoom->getTile(x, y);
+    }
+};
+
+// The unit step (sx, sy) from a square of a room (not the outside) where no portal starts on
+// the way, read off the grid as scrpos_walkDelta walks it: a path of two steps stays on its
 // first square when that is outside, and a diagonal picks its path as delta does. False
 // where a portal may decide.
-template <typename PASSABLE>
+template <typename GRID, typename PASSABLE>
 static inline bool
-scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, const PASSABLE &passable,
-                 SCRPOS_CELL &to)
+scrpos_gridStep(const GRID &g, const SCRPOS_CELL &from, int sx, int sy, const PASSABLE &passable,
+                SCRPOS_CELL &to)
 {
     int x = from.myX, y = from.myY;
     const int *m = SCRPOS_ROTATE[from.myAngle & 3];
@@ -125,21 +142,21 @@ scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, const P
     // Squares off the grid have no flags: a step there leaves the room. The grid is far
     // smaller than a cell's coordinates allow, one square beyond it included.
     auto land = [&](int qx, int qy) {
-        to.myRoomId = r->inside(qx, qy) ? from.myRoomId : -1;
+        to.myRoomId = g.inside(qx, qy) ? from.myRoomId : -1;
         to.myX = int16_t(qx);
         to.myY = int16_t(qy);
         to.myAngle = from.myAngle;
-        to.myTile = u8(r->getTile(qx, qy));
+        to.myTile = u8(g.tile(qx, qy));
         return true;
     };
-    if (r->getFlag(nx, ny) & MAPFLAG_PORTAL)
+    if (g.flag(nx, ny) & MAPFLAG_PORTAL)
         return false;
     if (!sx || !sy)
         return land(nx, ny);
-    if ((r->getFlag(ax, ay) | r->getFlag(bx, by)) & MAPFLAG_PORTAL)
+    if ((g.flag(ax, ay) | g.flag(bx, by)) & MAPFLAG_PORTAL)
         return false;
-    TILE_NAMES across = r->getTile(nx, ny);
-    bool aOut = r->getTile(ax, ay) == TILE_OUTSIDE, bOut = r->getTile(bx, by) == TILE_OUTSIDE;
+    TILE_NAMES across = g.tile(nx, ny);
+    bool aOut = g.tile(ax, ay) == TILE_OUTSIDE, bOut = g.tile(bx, by) == TILE_OUTSIDE;
     // x first ends across, or (its first square outside) stays there.
     bool endOut = aOut || across == TILE_OUTSIDE;
     if (!endOut && passable(across))
@@ -148,6 +165,17 @@ scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, const P
     if (endOut || (!bOut && across != TILE_OUTSIDE))
         return bOut ? land(bx, by) : land(nx, ny);
     return aOut ? land(ax, ay) : land(nx, ny);
+}
+
+template <typename PASSABLE>
+static inline bool
+scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, const PASSABLE &passable,
+                 SCRPOS_CELL &to)
+{
+    if (unsigned(from.myX - 1) < unsigned(r->myW - 2) &&
+        unsigned(from.myY - 1) < unsigned(r->myH - 2))
+        return scrpos_gridStep(SCRPOS_GRID<true>{r}, from, sx, sy, passable, to);
+    return scrpos_gridStep(SCRPOS_GRID<false>{r}, from, sx, sy, passable, to);
 }
 
 // The same from a position into a position by the walk, false where step must decide.
