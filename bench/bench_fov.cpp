@@ -135,7 +135,7 @@ BM_WindowLayout(benchmark::State &state)
     MAP *map = bench_sharedLevel();
     for (auto _ : state) {
         SCRPOS window(map->myAvatar->getPos(), 40, 25);
-        benchmark::DoNotOptimize(window.myCells);
+        benchmark::DoNotOptimize(window.cells());
     }
 }
 BENCHMARK(BM_WindowLayout)

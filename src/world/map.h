@@ -35,21 +35,34 @@ class DISPLAY;
 class FRAGMENT;
 struct FOV_CACHE;
 
+// One cell of a layout, compact (the level is the table's): a square of a room, or of no
+// room (id -1), and the walker's frame there. Plain data, so that storage a layout writes
+// whole is not filled first.
+struct SCRPOS_CELL
+{
+    int16_t myRoomId;
+    int16_t myX;
+    int16_t myY;
+    u8 myAngle;
+    // The square's tile when the table was laid out, TILE_OUTSIDE without a room: for the
+    // pass that laid it out, which reads it instead of the room.
+    u8 myTile;
+
+    // The cell of the invalid position.
+    static constexpr SCRPOS_CELL nowhere() { return {-1, 0, 0, 0, TILE_OUTSIDE}; }
+};
+
 // The layout of the squares around a centre square, as a walker there sees them: the cell of
 // screen offset (dx, dy) holds the square reached by screen steps from the centre, following
 // portals; cells that no path reaches hold invalid positions. The level keeps one around the
-// avatar as its field-of-view window.
+// avatar as its field-of-view window. The cells may be shared, read-only, with other tables
+// and the level's record of its last pass; a table writes them only when it alone holds them.
 class SCRPOS
 {
 public:
     SCRPOS(POS centre, int w, int h);
-    // A table of invalid positions, to be laid out or assigned.
+    // A table of invalid positions, to be laid out or to adopt shared cells.
     SCRPOS(int w, int h);
-    // A copy of a laid-out table of the same size, its positions moved to the level.
-    SCRPOS(const POS *cells, int w, int h, MAP *map);
-    // The same into this table.
-    void assign(const POS *cells, MAP *map);
-    ~SCRPOS() { delete[] myCells; }
     SCRPOS(const SCRPOS &) = delete;
     SCRPOS &operator=(const SCRPOS &) = delete;
 
@@ -59,13 +72,27 @@ public:
     POS lookup(int dx, int dy) const;
     // The offset of the cell nearest the centre that holds p's square.
     bool find(POS p, int &dx, int &dy) const;
+    // A position of the table's level (or of none, in a table of no level).
     void set(int dx, int dy, POS p);
 
-    POS *myCells = nullptr;
+    // The cells, row-major, for another holder; this table never writes them again.
+    std::shared_ptr<const SCRPOS_CELL[]> share() const { return myCells; }
+    // Reads the cells of a table of the same size, as positions of the level. The storage
+    // of its own stays for its next layout.
+    void adopt(std::shared_ptr<const SCRPOS_CELL[]> cells, MAP *map);
+    const SCRPOS_CELL *cells() const { return myCells.get(); }
+    MAP *map() const { return myMap; }
+
     int myHalfWidth = 0;
     int myHalfHeight = 0;
 
 private:
+    int area() const { return (2 * myHalfWidth + 1) * (2 * myHalfHeight + 1); }
+    // Makes the table read its own storage, fresh when another holder shares it, and returns
+    // it to write; `keep` copies the cells read so far into it.
+    SCRPOS_CELL *writeCells(bool keep);
+    POS toPos(const SCRPOS_CELL &cell) const;
+    static SCRPOS_CELL toCell(const POS &p);
     // POS::delta from a cell, with passability read from myPassable (defined beside
     // POS::delta, whose walk it shares).
     POS step(const POS &from, int dx, int dy) const;
@@ -74,6 +101,10 @@ private:
     // diagonal steps of a layout would otherwise take the definitions lock once each.
     void readPassability();
     static constexpr int MAX_PASSABLE = 256;
+    // The cells read, and the storage the table writes (the same after a layout).
+    std::shared_ptr<const SCRPOS_CELL[]> myCells;
+    std::shared_ptr<SCRPOS_CELL[]> myOwn;
+    MAP *myMap = nullptr;
     bool myPassable[MAX_PASSABLE] = {};
     int myNumPassable = 0;
 };

@@ -57,16 +57,6 @@ fov_sightTable()
     return table;
 }
 
-// The room of a window cell (POS::room, read here once per cell and pass).
-inline ROOM *
-fov_room(const POS &p)
-{
-    if (p.myRoomId < 0)
-        return nullptr;
-    ORB_ASSERT(p.myMap);
-    return p.myMap->myRooms(p.myRoomId);
-}
-
 inline void
 fov_setFlag(ROOM *room, int x, int y, int bits)
 {
@@ -87,46 +77,47 @@ fov_scratchMap()
 // block when their tile is semi-transparent. Every cell of a room names a room of the level
 // whose window it is.
 void
-fov_fillMap(const MAP *map, const POS *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
+fov_fillMap(const MAP *map, const SCRPOS_CELL *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
             std::vector<int> &onScreen, bool mark)
 {
+    constexpr int AREA = FOV_WIDTH * FOV_HEIGHT;
     ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
-    // Per tile value a grid can hold; tile 0 also stands for no room.
-    bool transparent[256] = {}, walkable[256] = {};
-    for (int tile = 0; tile < (int)sight.size() && tile < 256; tile++) {
-        transparent[tile] = sight[tile] & FOV_TRANSPARENT;
-        walkable[tile] = sight[tile] & FOV_PASSABLE;
-    }
-    // Written in place and cut to length: most cells of a window are of no room.
-    onScreen.resize(FOV_WIDTH * FOV_HEIGHT);
-    int *listed = onScreen.data(), count = 0;
+    auto tcodCell = [&sight](int tile) {
+        ORB_ASSERT(tile < (int)sight.size());
+        return TCOD_MapCell{bool(sight[tile] & FOV_TRANSPARENT), bool(sight[tile] & FOV_PASSABLE),
+                            false};
+    };
+    // Most cells are of no room or outside (their tile is TILE_OUTSIDE): all cells first.
+    TCOD_MapCell outside = tcodCell(TILE_OUTSIDE);
+    if (!outside.transparent && !outside.walkable)
+        std::memset(tcod.cells, 0, AREA * sizeof(TCOD_MapCell));
+    else
+        std::fill(tcod.cells, tcod.cells + AREA, outside);
+    // Listed here first: a flag written through a byte pointer could otherwise change the
+    // vector's fields, which each push_back would read again.
+    int listed[AREA], count = 0;
     ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
     int numRooms = map->myRooms.entries();
-    for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
-        const POS &p = cells[cell];
-        u8 tile = TILE_OUTSIDE;
-        if (p.myRoomId >= 0) {
-            ORB_ASSERT(p.myMap == map && p.myRoomId < numRooms);
-            if (ROOM *room = rooms[p.myRoomId]) {
-                ORB_ASSERT(room->inside(p.myX, p.myY));
-                int square = p.myX + p.myY * room->myW;
-                tile = room->myTiles[square];
-                if (mark)
-                    room->myFlags[square] |= MAPFLAG_ONSCREEN;
-                listed[count++] = cell;
-            }
-        }
-        ORB_ASSERT(tile < (int)sight.size());
-        TCOD_MapCell &c = tcod.cells[cell];
-        c.transparent = transparent[tile];
-        c.walkable = walkable[tile];
-        c.fov = false;
+    for (int cell = 0; cell < AREA; cell++) {
+        const SCRPOS_CELL &p = cells[cell];
+        if (p.myRoomId < 0)
+            continue;
+        ORB_ASSERT(p.myRoomId < numRooms);
+        ROOM *room = rooms[p.myRoomId];
+        if (!room)
+            continue;
+        ORB_ASSERT(room->inside(p.myX, p.myY));
+        if (mark)
+            room->myFlags[p.myX + p.myY * room->myW] |= MAPFLAG_ONSCREEN;
+        listed[count++] = cell;
+        if (p.myTile != TILE_OUTSIDE)
+            tcod.cells[cell] = tcodCell(p.myTile);
     }
-    onScreen.resize(count);
+    onScreen.assign(listed, listed + count);
     for (int dy = -1; dy <= 1; dy++) {
         for (int dx = -1; dx <= 1; dx++) {
             int cell = (FOV_HALFWIDTH + dx) + (FOV_HALFHEIGHT + dy) * FOV_WIDTH;
-            if ((!dx && !dy) || (sight[cells[cell].tile()] & FOV_SEMITRANSPARENT))
+            if ((!dx && !dy) || (sight[cells[cell].myTile] & FOV_SEMITRANSPARENT))
                 tcod.cells[cell] = {true, true, false};
         }
     }
@@ -194,7 +185,7 @@ struct FOV_CACHE
     POS myView;
     uint64_t myTopology = 0;
     std::vector<u8> mySight;
-    std::vector<POS> myCells;
+    std::shared_ptr<const SCRPOS_CELL[]> myCells;
     std::vector<int> myOnScreen;
     std::vector<int> myInView;
 
@@ -208,26 +199,32 @@ struct FOV_CACHE
 
 namespace {
 
-// The full pass on the laid-out window: libtcod's shadow casting over it, marking the
-// squares on screen when asked. The record of the last pass lends its storage when nothing
-// else holds it.
+// A record for the next full pass: the storage of the last one when nothing else holds it,
+// its window's cells let go before the window is laid out again in them.
+std::shared_ptr<FOV_CACHE>
+fov_newRecord(std::shared_ptr<const FOV_CACHE> last)
+{
+    if (!last || last.use_count() != 1)
+        return std::make_shared<FOV_CACHE>();
+    auto cache = std::const_pointer_cast<FOV_CACHE>(std::move(last));
+    cache->myCells.reset();
+    cache->myOnScreen.clear();
+    cache->myInView.clear();
+    return cache;
+}
+
+// The full pass on the laid-out window, into a record of fov_newRecord: libtcod's shadow
+// casting over it, marking the squares on screen when asked.
 std::shared_ptr<const FOV_CACHE>
 fov_compute(const MAP *map, const SCRPOS &window, const POS &view, uint64_t topology,
-            std::vector<u8> sight, std::shared_ptr<const FOV_CACHE> last, bool mark)
+            std::vector<u8> sight, std::shared_ptr<FOV_CACHE> cache, bool mark)
 {
-    std::shared_ptr<FOV_CACHE> cache;
-    if (last && last.use_count() == 1) {
-        cache = std::const_pointer_cast<FOV_CACHE>(std::move(last));
-        cache->myOnScreen.clear();
-        cache->myInView.clear();
-    } else {
-        cache = std::make_shared<FOV_CACHE>();
-    }
     cache->myView = view;
     cache->myTopology = topology;
-    cache->myCells.assign(window.myCells, window.myCells + FOV_WIDTH * FOV_HEIGHT);
+    // The window never writes the cells it shares.
+    cache->myCells = window.share();
     TCODMap &tcod = fov_scratchMap();
-    fov_fillMap(map, window.myCells, sight, *tcod.data, cache->myOnScreen, mark);
+    fov_fillMap(map, window.cells(), sight, *tcod.data, cache->myOnScreen, mark);
     cache->mySight = std::move(sight);
     tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
     cache->myInView.reserve(cache->myOnScreen.size());
@@ -244,14 +241,14 @@ void
 fov_checkReuse(const FOV_CACHE &cache, const POS &view)
 {
     SCRPOS window(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
-    auto fresh =
-        fov_compute(view.map(), window, view, cache.myTopology, cache.mySight, nullptr, false);
+    auto fresh = fov_compute(view.map(), window, view, cache.myTopology, cache.mySight,
+                             fov_newRecord(nullptr), false);
     ORB_ASSERT(fresh->myOnScreen == cache.myOnScreen);
     ORB_ASSERT(fresh->myInView == cache.myInView);
     for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
-        const POS &a = fresh->myCells[cell], &b = cache.myCells[cell];
-        ORB_ASSERT(a.roomId() == b.roomId() && a.x() == b.x() && a.y() == b.y() &&
-                   a.angle() == b.angle());
+        const SCRPOS_CELL &a = fresh->myCells[cell], &b = cache.myCells[cell];
+        ORB_ASSERT(a.myRoomId == b.myRoomId && a.myX == b.myX && a.myY == b.myY &&
+                   a.myAngle == b.myAngle && a.myTile == b.myTile);
     }
 }
 #endif
@@ -282,33 +279,37 @@ MAP::rebuildFOV()
 #ifndef NDEBUG
         fov_checkReuse(*myFOVCache, view);
 #endif
-        // A copy has no window of its own yet: the cache's, moved to this level.
-        if (!myFOV)
-            myFOV = new SCRPOS(myFOVCache->myCells.data(), FOV_HALFWIDTH, FOV_HALFHEIGHT, this);
-        else if (!ownWindow)
-            myFOV->assign(myFOVCache->myCells.data(), this);
+        // A copy has no window of its own yet: the cache's, on this level.
+        if (!ownWindow) {
+            if (!myFOV)
+                myFOV = new SCRPOS(FOV_HALFWIDTH, FOV_HALFHEIGHT);
+            myFOV->adopt(myFOVCache->myCells, this);
+        }
     } else {
         // The window's storage is kept from pass to pass.
+        auto record = fov_newRecord(std::move(myFOVCache));
         if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {
             myFOV->layout(view);
         } else {
             delete myFOV;
             myFOV = new SCRPOS(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
         }
-        myFOVCache = fov_compute(this, *myFOV, view, myTopology, std::move(sight),
-                                 std::move(myFOVCache), true);
+        myFOVCache =
+            fov_compute(this, *myFOV, view, myTopology, std::move(sight), std::move(record), true);
         reused = false;
     }
 
-    const POS *cells = myFOV->myCells;
+    const SCRPOS_CELL *cells = myFOV->cells();
     // A full pass marked the squares on screen as it gave libtcod the window.
     if (reused)
         for (int cell : myFOVCache->myOnScreen)
-            fov_setFlag(fov_room(cells[cell]), cells[cell].myX, cells[cell].myY, MAPFLAG_ONSCREEN);
+            fov_setFlag(myRooms(cells[cell].myRoomId), cells[cell].myX, cells[cell].myY,
+                        MAPFLAG_ONSCREEN);
     // A square that several cells hold is noticed once per cell.
     bool foeSeen = false;
     for (int cell : myFOVCache->myInView)
-        foeSeen |= fov_see(this, fov_room(cells[cell]), cells[cell].myX, cells[cell].myY, myAvatar);
+        foeSeen |= fov_see(this, myRooms(cells[cell].myRoomId), cells[cell].myX, cells[cell].myY,
+                           myAvatar);
 
     if (foeSeen && myAvatar->myResting) {
         myAvatar->myResting = false;

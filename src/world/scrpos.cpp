@@ -10,10 +10,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 // The cell of an offset; null outside the table.
-static inline POS *
-scrpos_cell(POS *cells, int w, int h, int dx, int dy)
+static inline const SCRPOS_CELL *
+scrpos_cell(const SCRPOS_CELL *cells, int w, int h, int dx, int dy)
 {
     if (dx < -w || dx > w || dy < -h || dy > h)
         return nullptr;
@@ -108,34 +109,73 @@ scrpos_walkDelta(const MAP *map, SCRPOS_WALK start, int sx, int sy, const PASSAB
     return end;
 }
 
-// The unit step (sx, sy) from a square of room r (not the outside) that meets no portal and,
-// for a diagonal, nothing outside on its way: then both paths of a diagonal end on the square
-// across, as delta's own shortcut knows, and the step is read off the grids. False otherwise.
-static inline bool
-scrpos_plainStep(const ROOM *r, const POS &from, int sx, int sy, POS &to)
+// A room's grid as a plain step reads it; INTERIOR when every square next to the walker's is
+// on the grid, which then needs no checks.
+template <bool INTERIOR> struct SCRPOS_GRID
 {
-    int x = from.myX, y = from.myY, w = r->myW;
-    const u8 *tiles = r->myTiles, *flags = r->myFlags;
-    const int *m = SCRPOS_ROTATE[from.myAngle & 3];
-    int ax = m[0] * sx, ay = m[2] * sx, bx = m[1] * sy, by = m[3] * sy;
-    int nx = x + ax + bx, ny = y + ay + by;
-    bool in = r->inside(nx, ny);
-    if (in && (flags[nx + ny * w] & MAPFLAG_PORTAL))
-        return false;
-    if (sx && sy) {
-        // The squares beside the path lie between the two, inside the room.
-        int a = (x + ax) + (y + ay) * w, b = (x + bx) + (y + by) * w;
-        if (!in || ((flags[a] | flags[b]) & MAPFLAG_PORTAL) || tiles[a] == TILE_OUTSIDE ||
-            tiles[b] == TILE_OUTSIDE)
-            return false;
+    const ROOM *myRoom;
+
+    bool inside(int x, int y) const { return INTERIOR || myRoom->inside(x, y); }
+    int flag(int x, int y) const
+    {
+        return INTERIOR ? myRoom->myFlags[x + y * myRoom->myW] : myRoom->getFlag(x, y);
     }
-    // A straight step off the grid meets no portal there: it leaves the room.
-    to.myRoomId = in ? from.myRoomId : -1;
-    to.myMap = from.myMap;
-    to.myX = nx;
-    to.myY = ny;
-    to.myAngle = from.myAngle;
-    return true;
+    TILE_NAMES tile(int x, int y) const
+    {
+        return INTERIOR ? TILE_NAMES(myRoom->myTiles[x + y * myRoom->myW]) : myRoom->getTile(x, y);
+    }
+};
+
+// The unit step (sx, sy) from a square of a room (not the outside) where no portal starts on
+// the way, read off the grid as scrpos_walkDelta walks it: a path of two steps stays on its
+// first square when that is outside, and a diagonal picks its path as delta does. False
+// where a portal may decide.
+template <typename GRID, typename PASSABLE>
+static inline bool
+scrpos_gridStep(const GRID &g, const SCRPOS_CELL &from, int sx, int sy, const PASSABLE &passable,
+                SCRPOS_CELL &to)
+{
+    int x = from.myX, y = from.myY;
+    const int *m = SCRPOS_ROTATE[from.myAngle & 3];
+    int ax = x + m[0] * sx, ay = y + m[2] * sx, bx = x + m[1] * sy, by = y + m[3] * sy;
+    int nx = ax + bx - x, ny = ay + by - y;
+    // Squares off the grid have no flags: a step there leaves the room. The grid is far
+    // smaller than a cell's coordinates allow, one square beyond it included.
+    auto land = [&](int qx, int qy) {
+        to.myRoomId = g.inside(qx, qy) ? from.myRoomId : -1;
+        to.myX = int16_t(qx);
+        to.myY = int16_t(qy);
+        to.myAngle = from.myAngle;
+        to.myTile = u8(g.tile(qx, qy));
+        return true;
+    };
+    if (g.flag(nx, ny) & MAPFLAG_PORTAL)
+        return false;
+    if (!sx || !sy)
+        return land(nx, ny);
+    if ((g.flag(ax, ay) | g.flag(bx, by)) & MAPFLAG_PORTAL)
+        return false;
+    TILE_NAMES across = g.tile(nx, ny);
+    bool aOut = g.tile(ax, ay) == TILE_OUTSIDE, bOut = g.tile(bx, by) == TILE_OUTSIDE;
+    // x first ends across, or (its first square outside) stays there.
+    bool endOut = aOut || across == TILE_OUTSIDE;
+    if (!endOut && passable(across))
+        return land(nx, ny);
+    // y first, taken when x first ends outside or y first does not.
+    if (endOut || (!bOut && across != TILE_OUTSIDE))
+        return bOut ? land(bx, by) : land(nx, ny);
+    return aOut ? land(ax, ay) : land(nx, ny);
+}
+
+template <typename PASSABLE>
+static inline bool
+scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, const PASSABLE &passable,
+                 SCRPOS_CELL &to)
+{
+    if (unsigned(from.myX - 1) < unsigned(r->myW - 2) &&
+        unsigned(from.myY - 1) < unsigned(r->myH - 2))
+        return scrpos_gridStep(SCRPOS_GRID<true>{r}, from, sx, sy, passable, to);
+    return scrpos_gridStep(SCRPOS_GRID<false>{r}, from, sx, sy, passable, to);
 }
 
 // The same from a position into a position by the walk, false where step must decide.
@@ -163,23 +203,55 @@ SCRPOS::SCRPOS(POS centre, int w, int h) : SCRPOS(w, h)
 SCRPOS::SCRPOS(int w, int h) : myHalfWidth(w), myHalfHeight(h)
 {
     ORB_ASSERT(w >= 0 && h >= 0);
-    myCells = new POS[(2 * w + 1) * (2 * h + 1)];
-}
-
-SCRPOS::SCRPOS(const POS *cells, int w, int h, MAP *map) : SCRPOS(w, h)
-{
-    assign(cells, map);
+    SCRPOS_CELL *cells = writeCells(false);
+    std::fill(cells, cells + area(), SCRPOS_CELL::nowhere());
 }
 
 void
-SCRPOS::assign(const POS *cells, MAP *map)
+SCRPOS::adopt(std::shared_ptr<const SCRPOS_CELL[]> cells, MAP *map)
 {
-    int area = (2 * myHalfWidth + 1) * (2 * myHalfHeight + 1);
-    for (int i = 0; i < area; i++) {
-        myCells[i] = cells[i];
-        if (cells[i].myMap)
-            myCells[i].myMap = map;
-    }
+    ORB_ASSERT(cells);
+    myCells = std::move(cells);
+    myMap = map;
+}
+
+SCRPOS_CELL *
+SCRPOS::writeCells(bool keep)
+{
+    // Held by this table alone (once more when it reads it), the storage may be written.
+    bool reading = myCells == myOwn;
+    if (!myOwn || myOwn.use_count() != 1 + reading)
+        myOwn = std::make_shared_for_overwrite<SCRPOS_CELL[]>(area());
+    if (keep && myCells != myOwn)
+        std::copy(myCells.get(), myCells.get() + area(), myOwn.get());
+    myCells = myOwn;
+    return myOwn.get();
+}
+
+POS
+SCRPOS::toPos(const SCRPOS_CELL &cell) const
+{
+    POS p;
+    p.myRoomId = cell.myRoomId;
+    p.myMap = myMap;
+    p.myX = cell.myX;
+    p.myY = cell.myY;
+    p.myAngle = cell.myAngle;
+    return p;
+}
+
+SCRPOS_CELL
+SCRPOS::toCell(const POS &p)
+{
+    SCRPOS_CELL cell;
+    cell.myRoomId = int16_t(p.myRoomId);
+    cell.myX = int16_t(p.myX);
+    cell.myY = int16_t(p.myY);
+    cell.myAngle = u8(p.myAngle);
+    cell.myTile = u8(p.tile());
+    ORB_ASSERT(cell.myRoomId == p.myRoomId && cell.myX == p.myX && cell.myY == p.myY &&
+               cell.myAngle == p.myAngle);
+    return cell;
 }
 
 void
@@ -187,8 +259,10 @@ SCRPOS::layout(POS centre)
 {
     int w = myHalfWidth, h = myHalfHeight, stride = 2 * w + 1;
     readPassability();
-    POS *origin = myCells + w + h * stride;
-    *origin = centre;
+    // Every cell derives from the centre: all are of its level.
+    myMap = centre.myMap;
+    SCRPOS_CELL *origin = writeCells(false) + w + h * stride;
+    *origin = toCell(centre);
     // Every cell (dx, dy) is one step (sx, sy), the signs of dx and dy, from the cell
     // (dx - sx, dy - sy) of the ring inside it: straight along the axes, diagonal elsewhere,
     // so a step through a portal carries its turn outward. A step depends on its source cell
@@ -196,29 +270,31 @@ SCRPOS::layout(POS centre)
     // row before it (in memory order, with the same cells as ring by ring), a run of cells
     // with one step at a time.
     auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
-    auto run = [this, stride, &passable](POS *target, int along, int count, int sx, int sy) {
+    auto run = [this, stride, &passable](SCRPOS_CELL *target, int along, int count, int sx,
+                                         int sy) {
         int back = sx + sy * stride;
         for (; count > 0; count--, target += along) {
-            const POS *source = target - back;
+            const SCRPOS_CELL &source = target[-back];
             // A step from no room, or from the outside, stays where it is (most cells of a
             // window): the delta need not be asked.
-            const ROOM *r =
-                source->myRoomId < 0 ? nullptr : scrpos_room(source->myMap, source->myRoomId);
-            if (!r || r->getTile(source->myX, source->myY) == TILE_OUTSIDE) {
-                *target = *source;
+            if (source.myTile == TILE_OUTSIDE) {
+                *target = source;
                 continue;
             }
-            if (scrpos_plainStep(r, *source, sx, sy, *target))
+            if (scrpos_plainStep(myMap->myRooms(source.myRoomId), source, sx, sy, passable,
+                                 *target))
                 continue;
-            if (!scrpos_unitDelta(*source, sx, sy, passable, *target))
-                *target = step(*source, sx, sy);
+            POS from = toPos(source), to;
+            if (!scrpos_unitDelta(from, sx, sy, passable, to))
+                to = step(from, sx, sy);
+            *target = toCell(to);
         }
     };
     run(origin + 1, 1, w, 1, 0);
     run(origin - 1, -1, w, -1, 0);
     for (int sy = 1; sy >= -1; sy -= 2) {
         for (int j = 1; j <= h; j++) {
-            POS *axis = origin + sy * j * stride;
+            SCRPOS_CELL *axis = origin + sy * j * stride;
             run(axis - w, 1, w, -1, sy);
             run(axis, 1, 1, 0, sy);
             run(axis + 1, 1, w, 1, sy);
@@ -244,29 +320,35 @@ SCRPOS::passable(int tile) const
 POS
 SCRPOS::lookup(int dx, int dy) const
 {
-    const POS *cell = scrpos_cell(myCells, myHalfWidth, myHalfHeight, dx, dy);
-    return cell ? *cell : POS();
+    const SCRPOS_CELL *cell = scrpos_cell(cells(), myHalfWidth, myHalfHeight, dx, dy);
+    return cell ? toPos(*cell) : POS();
 }
 
 void
 SCRPOS::set(int dx, int dy, POS p)
 {
-    if (POS *cell = scrpos_cell(myCells, myHalfWidth, myHalfHeight, dx, dy))
-        *cell = p;
+    ORB_ASSERT(p.myMap == myMap);
+    if (scrpos_cell(cells(), myHalfWidth, myHalfHeight, dx, dy))
+        writeCells(true)[(dx + myHalfWidth) + (dy + myHalfHeight) * (2 * myHalfWidth + 1)] =
+            toCell(p);
 }
 
 bool
 SCRPOS::find(POS p, int &dx, int &dy) const
 {
+    const SCRPOS_CELL *cells = this->cells();
+    int w = myHalfWidth, h = myHalfHeight;
     auto holds = [&](int cx, int cy) {
-        POS c = lookup(cx, cy);
-        if (c.roomId() != p.roomId() || c.x() != p.x() || c.y() != p.y())
+        // Outside the table, the invalid position that lookup gives.
+        const SCRPOS_CELL *cell = scrpos_cell(cells, w, h, cx, cy);
+        SCRPOS_CELL c = cell ? *cell : SCRPOS_CELL::nowhere();
+        if (c.myRoomId != p.myRoomId || c.myX != p.myX || c.myY != p.myY)
             return false;
         dx = cx;
         dy = cy;
         return true;
     };
-    int rings = std::max(myHalfWidth, myHalfHeight);
+    int rings = std::max(w, h);
     for (int e = 0; e <= rings; e++)
         for (int j = -e; j <= e; j++)
             if (holds(e, j) || holds(-e, j) || holds(j, e) || holds(j, -e))

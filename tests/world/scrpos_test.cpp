@@ -148,6 +148,33 @@ TEST_F(ScrposTest, FindPrefersInnerRingsThenTheRingOrder)
     EXPECT_EQ(window.lookup(5, 0).roomId(), -1);
 }
 
+// Cells handed to another holder stay as they were: the table lays out, and writes single
+// cells, in storage of its own from then on; a table that adopts them reads them on its level.
+TEST_F(ScrposTest, SharedCellsAreNeverWrittenAgain)
+{
+    ROOM *room = fix_room(map.get(), plainRoom(13));
+    SCRPOS window(room->buildPos(6, 6), 4, 4);
+    std::shared_ptr<const SCRPOS_CELL[]> shared = window.share();
+    auto sharedAt = [&](int dx, int dy) { return shared[(dx + 4) + (dy + 4) * 9]; };
+    EXPECT_EQ(sharedAt(2, 1).myX, 8);
+    window.layout(room->buildPos(3, 3));
+    EXPECT_EQ(sharedAt(2, 1).myX, 8);
+    EXPECT_EQ(window.lookup(2, 1).x(), 5);
+
+    SCRPOS other(4, 4);
+    EXPECT_EQ(other.lookup(1, 1).roomId(), -1);
+    other.adopt(shared, map.get());
+    EXPECT_EQ(other.lookup(2, 1).x(), 8);
+    EXPECT_EQ(other.lookup(2, 1).map(), map.get());
+    other.set(2, 1, room->buildPos(1, 1));
+    EXPECT_EQ(other.lookup(2, 1).x(), 1);
+    EXPECT_EQ(other.lookup(1, 1).x(), 7);
+    EXPECT_EQ(sharedAt(2, 1).myX, 8);
+    other.layout(room->buildPos(3, 3));
+    EXPECT_EQ(sharedAt(-1, 0).myX, 5);
+    EXPECT_EQ(other.lookup(-1, 0).x(), 2);
+}
+
 // The window by its rule alone: each cell is POS::delta of one unit step from its source cell
 // in the ring inside, ring by ring, and a cell of no room stays where its source is.
 std::vector<POS>
