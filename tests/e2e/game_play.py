@@ -124,7 +124,7 @@ def quit_game(session, expect_code=0):
 def run_refused(session, args, cwd, env=None, box=True):
     """Runs a start that must be refused. With a display its message box must show (the
     test closes it); returns the exit status and what the program wrote on stderr."""
-    proc = subprocess.Popen([args.program], cwd=cwd, env=env or session.env,
+    proc = subprocess.Popen(session.runner + [args.program], cwd=cwd, env=env or session.env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
         if box:

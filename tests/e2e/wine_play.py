@@ -38,13 +38,6 @@ def use_wine(session, args):
                        WINEDLLOVERRIDES="mscoree,mshtml=")
 
 
-def run_once(session, args, cwd):
-    """Runs the game to its end without a window of ours to drive; (status, stderr)."""
-    result = subprocess.run(session.runner + [args.program], cwd=cwd, env=session.env,
-                            capture_output=True, text=True, timeout=60)
-    return result.returncode, result.stderr
-
-
 def step_towards_monolith(rows):
     """The vi key of the next step on the shortest walk over floor from the avatar to a
     square beside a monolith (shown as its room's letter), or the key that pushes the
@@ -128,14 +121,13 @@ def scenario_close(session, args, tree):
 
 
 def scenario_twocopies(session, args, tree):
-    """A second copy on the same files is refused by the lock before it reads anything; the
-    first plays on and saves."""
+    """A second copy on the same files is refused by the lock, in a message box too, and
+    writes nothing; the first plays on and saves."""
     start_game(session, args, tree)
-    # A run folder without the font: a copy that read anything would complain of it.
-    os.makedirs(tree.path("run2"))
-    code, err = run_once(session, args, tree.path("run2"))
+    code, err = game_play.run_refused(session, args, tree.run)
     check(code == 1, f"the second copy must end with 1, not {code}: {err}")
-    check("already running" in err and "terminal.png" not in err,
+    lines = err.strip().splitlines()
+    check(len(lines) == 1 and "already running" in lines[0],
           "the second copy must say that the game runs, and nothing else:\n" + err)
     check(not tree.exists("orbelline.cfg"), "the second copy must write nothing")
     session.keys("h", "l")
