@@ -348,17 +348,23 @@ def scenario_filelimit(session, args, tree):
     check(tree.read("save/Default.txt") == world, "the old world file must stay intact")
 
 
+def check_second_copy_refused(session, args, tree):
+    """While a copy runs, a second one on the same files says that the game runs, in a
+    message box too, ends with 1 and writes nothing."""
+    code, err = run_refused(session, args, tree.run)
+    check(code == 1, f"the second copy must end with 1, not {code}: {err}")
+    lines = err.strip().splitlines()
+    check(len(lines) == 1 and "already running" in lines[0],
+          "the second copy must say that the game runs, and nothing else:\n" + err)
+    check(not tree.exists("orbelline.cfg"), "the second copy must write nothing")
+
+
 def scenario_twocopies(session, args, tree):
     """A second copy on the same files says that the game runs, in a message box too, ends
     with 1 and writes nothing; the first plays on and saves, and once it has ended the game
     starts again."""
     start_game(session, args, tree)
-    code, err = run_refused(session, args, tree.run)
-    check(code == 1, f"the second copy must end with 1, not {code}")
-    lines = err.strip().splitlines()
-    check(len(lines) == 1 and "already running" in lines[0],
-          "the second copy must say that the game runs, and nothing else:\n" + err)
-    check(not tree.exists("orbelline.cfg"), "the second copy must write nothing")
+    check_second_copy_refused(session, args, tree)
     session.keys("h", "l")
     quit_game(session)
     check(tree.exists("save/Default.sav"), "the first copy must save its game")

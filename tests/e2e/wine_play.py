@@ -124,12 +124,7 @@ def scenario_twocopies(session, args, tree):
     """A second copy on the same files is refused by the lock, in a message box too, and
     writes nothing; the first plays on and saves."""
     start_game(session, args, tree)
-    code, err = game_play.run_refused(session, args, tree.run)
-    check(code == 1, f"the second copy must end with 1, not {code}: {err}")
-    lines = err.strip().splitlines()
-    check(len(lines) == 1 and "already running" in lines[0],
-          "the second copy must say that the game runs, and nothing else:\n" + err)
-    check(not tree.exists("orbelline.cfg"), "the second copy must write nothing")
+    game_play.check_second_copy_refused(session, args, tree)
     session.keys("h", "l")
     quit_game(session)
     check_written(tree, "the first copy")
