@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 
 class ROOM;
 class MOB;
@@ -81,6 +82,10 @@ public:
     // of its own stays for its next layout.
     void adopt(std::shared_ptr<const SCRPOS_CELL[]> cells, MAP *map);
     const SCRPOS_CELL *cells() const { return myCells.get(); }
+    // Since the last layout, the cells that hold a square other than the cell they derive
+    // from (every other cell repeats the cell it derives from): between them they hold every
+    // square of the table. Empty after adopt or set.
+    std::span<const int> firsts() const { return {myFirsts.get(), size_t(myNumFirsts)}; }
     MAP *map() const { return myMap; }
 
     int myHalfWidth = 0;
@@ -92,6 +97,8 @@ private:
     // it to write; `keep` copies the cells read so far into it.
     SCRPOS_CELL *writeCells(bool keep);
     POS toPos(const SCRPOS_CELL &cell) const;
+    // The cell a unit step (sx, sy) from an open cell reaches.
+    void stepCell(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target) const;
     static SCRPOS_CELL toCell(const POS &p);
     // POS::delta from a cell, with passability read from myPassable (defined beside
     // POS::delta, whose walk it shares).
@@ -104,6 +111,12 @@ private:
     // The cells read, and the storage the table writes (the same after a layout).
     std::shared_ptr<const SCRPOS_CELL[]> myCells;
     std::shared_ptr<SCRPOS_CELL[]> myOwn;
+    std::unique_ptr<int[]> myFirsts;
+    int myNumFirsts = 0;
+    // Scratch of a layout: a bit per cell for the centre row and two more rows, set where
+    // the cell is open (a step from it is taken).
+    std::unique_ptr<uint64_t[]> myOpenRows;
+    int myOpenWords = 0;
     MAP *myMap = nullptr;
     bool myPassable[MAX_PASSABLE] = {};
     int myNumPassable = 0;

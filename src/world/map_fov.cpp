@@ -15,10 +15,12 @@
 #include <libtcod/fov.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 PTRLIST<int> glbMobsInFOV;
@@ -72,13 +74,13 @@ fov_scratchMap()
     return map;
 }
 
-// Gives libtcod the transparency of the window's squares and lists the cells of a room,
-// row-major, marking their squares on screen when asked. The squares next to the viewer never
-// block when their tile is semi-transparent. Every cell of a room names a room of the level
-// whose window it is.
+// Gives libtcod the transparency of the window's squares and lists the cells of a room that
+// hold a square first (the window's firsts, which hold every square it shows), marking their
+// squares on screen when asked. The squares next to the viewer never block when their tile
+// is semi-transparent. Every cell of a room names a room of the level whose window it is.
 void
-fov_fillMap(const MAP *map, const SCRPOS_CELL *cells, const std::vector<u8> &sight, TCOD_Map &tcod,
-            std::vector<int> &onScreen, bool mark)
+fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, TCOD_Map &tcod,
+            std::vector<int> &marked, bool mark)
 {
     constexpr int AREA = FOV_WIDTH * FOV_HEIGHT;
     ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
@@ -87,18 +89,21 @@ fov_fillMap(const MAP *map, const SCRPOS_CELL *cells, const std::vector<u8> &sig
         return TCOD_MapCell{bool(sight[tile] & FOV_TRANSPARENT), bool(sight[tile] & FOV_PASSABLE),
                             false};
     };
-    // Most cells are of no room or outside (their tile is TILE_OUTSIDE): all cells first.
+    // Most cells are of no room or outside (their tile is TILE_OUTSIDE), and every cell
+    // that repeats another is outside: all cells first, then the firsts.
     TCOD_MapCell outside = tcodCell(TILE_OUTSIDE);
     if (!outside.transparent && !outside.walkable)
         std::memset(tcod.cells, 0, AREA * sizeof(TCOD_MapCell));
     else
         std::fill(tcod.cells, tcod.cells + AREA, outside);
+    const SCRPOS_CELL *cells = window.cells();
+    ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
+    int numRooms = map->myRooms.entries();
+    std::span<const int> firsts = window.firsts();
     // Listed here first: a flag written through a byte pointer could otherwise change the
     // vector's fields, which each push_back would read again.
     int listed[AREA], count = 0;
-    ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
-    int numRooms = map->myRooms.entries();
-    for (int cell = 0; cell < AREA; cell++) {
+    for (int cell : firsts) {
         const SCRPOS_CELL &p = cells[cell];
         if (p.myRoomId < 0)
             continue;
@@ -113,13 +118,40 @@ fov_fillMap(const MAP *map, const SCRPOS_CELL *cells, const std::vector<u8> &sig
         if (p.myTile != TILE_OUTSIDE)
             tcod.cells[cell] = tcodCell(p.myTile);
     }
-    onScreen.assign(listed, listed + count);
+    marked.assign(listed, listed + count);
     for (int dy = -1; dy <= 1; dy++) {
         for (int dx = -1; dx <= 1; dx++) {
             int cell = (FOV_HALFWIDTH + dx) + (FOV_HALFHEIGHT + dy) * FOV_WIDTH;
             if ((!dx && !dy) || (sight[cells[cell].myTile] & FOV_SEMITRANSPARENT))
                 tcod.cells[cell] = {true, true, false};
         }
+    }
+}
+
+// The cells of a room in libtcod's view, row-major. Few cells are in view: eight cells at a
+// time (24 bytes, their fov bytes masked) are skipped when none is.
+void
+fov_listInView(const MAP *map, const SCRPOS_CELL *cells, const TCOD_Map &tcod,
+               std::vector<int> &inView)
+{
+    static_assert(sizeof(TCOD_MapCell) == 3 && offsetof(TCOD_MapCell, fov) == 2);
+    constexpr uint64_t FOV_BYTES[3] = {0x0000ff0000ff0000ull, 0x00ff0000ff0000ffull,
+                                       0xff0000ff0000ff00ull};
+    ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
+    const char *bytes = reinterpret_cast<const char *>(tcod.cells);
+    constexpr int AREA = FOV_WIDTH * FOV_HEIGHT;
+    for (int group = 0; group < AREA; group += 8) {
+        if (group + 8 <= AREA) {
+            uint64_t words[3];
+            std::memcpy(words, bytes + 3 * group, sizeof(words));
+            if (!((words[0] & FOV_BYTES[0]) | (words[1] & FOV_BYTES[1]) |
+                  (words[2] & FOV_BYTES[2])))
+                continue;
+        }
+        for (int cell = group; cell < std::min(group + 8, AREA); cell++)
+            if (tcod.cells[cell].fov && cells[cell].myRoomId >= 0 &&
+                rooms[cells[cell].myRoomId])
+                inView.push_back(cell);
     }
 }
 
@@ -178,15 +210,16 @@ ROOM::setAllFlags(int bits, bool on)
         bumpTopology();
 }
 
-// What a full pass found: the key it holds for, the window, and the cells (by index,
-// row-major as the pass visits them) on the window and in view, both only cells of a room.
+// What a full pass found: the key it holds for, the window, the cells (by index) whose
+// squares it marked on screen, and the cells in view (row-major, as the pass visits them),
+// both only cells of a room.
 struct FOV_CACHE
 {
     POS myView;
     uint64_t myTopology = 0;
     std::vector<u8> mySight;
     std::shared_ptr<const SCRPOS_CELL[]> myCells;
-    std::vector<int> myOnScreen;
+    std::vector<int> myMarked;
     std::vector<int> myInView;
 
     bool holds(const POS &view, uint64_t topology, const std::vector<u8> &sight) const
@@ -208,7 +241,7 @@ fov_newRecord(std::shared_ptr<const FOV_CACHE> last)
         return std::make_shared<FOV_CACHE>();
     auto cache = std::const_pointer_cast<FOV_CACHE>(std::move(last));
     cache->myCells.reset();
-    cache->myOnScreen.clear();
+    cache->myMarked.clear();
     cache->myInView.clear();
     return cache;
 }
@@ -224,13 +257,10 @@ fov_compute(const MAP *map, const SCRPOS &window, const POS &view, uint64_t topo
     // The window never writes the cells it shares.
     cache->myCells = window.share();
     TCODMap &tcod = fov_scratchMap();
-    fov_fillMap(map, window.cells(), sight, *tcod.data, cache->myOnScreen, mark);
+    fov_fillMap(map, window, sight, *tcod.data, cache->myMarked, mark);
     cache->mySight = std::move(sight);
     tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
-    cache->myInView.reserve(cache->myOnScreen.size());
-    for (int cell : cache->myOnScreen)
-        if (tcod.data->cells[cell].fov)
-            cache->myInView.push_back(cell);
+    fov_listInView(map, window.cells(), *tcod.data, cache->myInView);
     return cache;
 }
 
@@ -243,7 +273,7 @@ fov_checkReuse(const FOV_CACHE &cache, const POS &view)
     SCRPOS window(view, FOV_HALFWIDTH, FOV_HALFHEIGHT);
     auto fresh = fov_compute(view.map(), window, view, cache.myTopology, cache.mySight,
                              fov_newRecord(nullptr), false);
-    ORB_ASSERT(fresh->myOnScreen == cache.myOnScreen);
+    ORB_ASSERT(fresh->myMarked == cache.myMarked);
     ORB_ASSERT(fresh->myInView == cache.myInView);
     for (int cell = 0; cell < FOV_WIDTH * FOV_HEIGHT; cell++) {
         const SCRPOS_CELL &a = fresh->myCells[cell], &b = cache.myCells[cell];
@@ -302,7 +332,7 @@ MAP::rebuildFOV()
     const SCRPOS_CELL *cells = myFOV->cells();
     // A full pass marked the squares on screen as it gave libtcod the window.
     if (reused)
-        for (int cell : myFOVCache->myOnScreen)
+        for (int cell : myFOVCache->myMarked)
             fov_setFlag(myRooms(cells[cell].myRoomId), cells[cell].myX, cells[cell].myY,
                         MAPFLAG_ONSCREEN);
     // A square that several cells hold is noticed once per cell.

@@ -8,7 +8,7 @@
 #include "world/room.h"
 
 #include <algorithm>
-#include <climits>
+#include <bit>
 #include <cstdlib>
 #include <memory>
 
@@ -21,92 +21,58 @@ scrpos_cell(const SCRPOS_CELL *cells, int w, int h, int dx, int dy)
     return &cells[(dx + w) + (dy + h) * (2 * w + 1)];
 }
 
-// The unit steps of POS::delta, taken by a layout from the grids directly. A walk is four
-// integers passed by value: a position rebuilt field by field in memory and read back whole
-// would stall on the stores.
-struct SCRPOS_WALK
-{
-    int id, x, y, angle;
-};
-
 // POS::rotateByAngle as a matrix per angle: (dx, dy) turns into (m0 dx + m1 dy, m2 dx + m3 dy).
 static constexpr int SCRPOS_ROTATE[4][4] = {
     {1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
 
-// The id of a walk that met what only step decides: a portal into another level, which delta
-// reports.
-constexpr int SCRPOS_DEFER = INT_MIN;
-
-static inline const ROOM *
-scrpos_room(const MAP *map, int id)
+// The unit steps of POS::delta, taken by a layout on cells, which carry their tiles. A
+// straight unit step (dx, dy in the walker's frame), through a portal where one is entered;
+// false for a portal into another level, which only step decides.
+static inline bool
+scrpos_cellStep(const MAP *map, const SCRPOS_CELL &from, int dx, int dy, SCRPOS_CELL &to)
 {
-    return id < 0 ? nullptr : map->myRooms(id);
-}
-
-static inline TILE_NAMES
-scrpos_tile(const MAP *map, SCRPOS_WALK p)
-{
-    const ROOM *r = scrpos_room(map, p.id);
-    return r ? r->getTile(p.x, p.y) : TILE_OUTSIDE;
-}
-
-// The landing of the portal entered at (x, y) of the walk's room, or the plain square (x, y)
-// when no portal starts there.
-static SCRPOS_WALK
-scrpos_portalStep(const MAP *map, SCRPOS_WALK from, int x, int y)
-{
-    const ROOM *r = scrpos_room(map, from.id);
-    const PORTAL *portal = r->getPortal(x, y);
-    if (!portal)
-        return {r->inside(x, y) ? from.id : -1, x, y, from.angle};
+    // A walk from the outside or from no room does not start.
+    if (from.myTile == TILE_OUTSIDE) {
+        to = from;
+        return true;
+    }
+    const ROOM *r = map->myRooms(from.myRoomId);
+    const int *m = SCRPOS_ROTATE[from.myAngle & 3];
+    int x = from.myX + m[0] * dx + m[1] * dy, y = from.myY + m[2] * dx + m[3] * dy;
+    const PORTAL *portal = (r->getFlag(x, y) & MAPFLAG_PORTAL) ? r->getPortal(x, y) : nullptr;
+    if (!portal) {
+        to = {int16_t(r->inside(x, y) ? from.myRoomId : -1), int16_t(x), int16_t(y),
+              from.myAngle, u8(r->getTile(x, y))};
+        return true;
+    }
     const POS &dst = portal->myDst;
     if (dst.myMap != map)
-        return {SCRPOS_DEFER, 0, 0, 0};
-    return {dst.myRoomId, dst.myX, dst.myY, (dst.myAngle + from.angle) & 3};
+        return false;
+    to = {int16_t(dst.myRoomId), int16_t(dst.myX), int16_t(dst.myY),
+          u8((dst.myAngle + from.myAngle) & 3), u8(dst.tile())};
+    return true;
 }
 
-// A straight unit step (dx, dy in the walker's frame), through a portal where one is entered.
-static inline SCRPOS_WALK
-scrpos_unitStep(const MAP *map, SCRPOS_WALK from, int dx, int dy)
-{
-    const ROOM *r = scrpos_room(map, from.id);
-    // A walk from the outside or from no room does not start.
-    if (!r || r->getTile(from.x, from.y) == TILE_OUTSIDE)
-        return from;
-    const int *m = SCRPOS_ROTATE[from.angle & 3];
-    int x = from.x + m[0] * dx + m[1] * dy, y = from.y + m[2] * dx + m[3] * dy;
-    if (r->getFlag(x, y) & MAPFLAG_PORTAL)
-        return scrpos_portalStep(map, from, x, y);
-    return {r->inside(x, y) ? from.id : -1, x, y, from.angle};
-}
-
-// Two straight steps; a deferred walk stays deferred.
-static inline SCRPOS_WALK
-scrpos_twoSteps(const MAP *map, SCRPOS_WALK from, int dx1, int dy1, int dx2, int dy2)
-{
-    SCRPOS_WALK mid = scrpos_unitStep(map, from, dx1, dy1);
-    return mid.id == SCRPOS_DEFER ? mid : scrpos_unitStep(map, mid, dx2, dy2);
-}
-
-// The walker-frame unit step (sx, sy) from a square of a room, as delta takes it: a diagonal
-// goes x first, unless that ends outside or impassable and y first does better.
+// The walker-frame unit step (sx, sy) from a cell, as delta takes it: a diagonal goes x
+// first, unless that ends outside or impassable and y first does better.
 template <typename PASSABLE>
-static SCRPOS_WALK
-scrpos_walkDelta(const MAP *map, SCRPOS_WALK start, int sx, int sy, const PASSABLE &passable)
+static bool
+scrpos_cellDelta(const MAP *map, const SCRPOS_CELL &start, int sx, int sy,
+                 const PASSABLE &passable, SCRPOS_CELL &to)
 {
-    if (!sx || !sy || scrpos_tile(map, start) == TILE_OUTSIDE)
-        return scrpos_unitStep(map, start, sx, sy);
-    SCRPOS_WALK end = scrpos_twoSteps(map, start, sx, 0, 0, sy);
-    if (end.id == SCRPOS_DEFER)
-        return end;
-    TILE_NAMES endTile = scrpos_tile(map, end);
-    if (endTile != TILE_OUTSIDE && passable(endTile))
-        return end;
-    SCRPOS_WALK yFirst = scrpos_twoSteps(map, start, 0, sy, sx, 0);
-    if (yFirst.id == SCRPOS_DEFER || endTile == TILE_OUTSIDE ||
-        scrpos_tile(map, yFirst) != TILE_OUTSIDE)
-        return yFirst;
-    return end;
+    if (!sx || !sy)
+        return scrpos_cellStep(map, start, sx, sy, to);
+    SCRPOS_CELL mid, end, yFirst;
+    if (!scrpos_cellStep(map, start, sx, 0, mid) || !scrpos_cellStep(map, mid, 0, sy, end))
+        return false;
+    if (end.myTile != TILE_OUTSIDE && passable(TILE_NAMES(end.myTile))) {
+        to = end;
+        return true;
+    }
+    if (!scrpos_cellStep(map, start, 0, sy, mid) || !scrpos_cellStep(map, mid, sx, 0, yFirst))
+        return false;
+    to = end.myTile == TILE_OUTSIDE || yFirst.myTile != TILE_OUTSIDE ? yFirst : end;
+    return true;
 }
 
 // A room's grid as a plain step reads it; INTERIOR when every square next to the walker's is
@@ -127,72 +93,46 @@ template <bool INTERIOR> struct SCRPOS_GRID
 };
 
 // The unit step (sx, sy) from a square of a room (not the outside) where no portal starts on
-// the way, read off the grid as scrpos_walkDelta walks it: a path of two steps stays on its
-// first square when that is outside, and a diagonal picks its path as delta does. False
-// where a portal may decide.
-template <typename GRID, typename PASSABLE>
+// the way, read off the grid as scrpos_walkDelta walks it. Both paths of a diagonal end on the
+// square across, unless the path through b (y first) stops on b, outside, and the other
+// ends outside too (stopped on a, or across): then that path is the one taken, whatever is
+// passable. False where a portal may decide.
+template <typename GRID>
 static inline bool
-scrpos_gridStep(const GRID &g, const SCRPOS_CELL &from, int sx, int sy, const PASSABLE &passable,
-                SCRPOS_CELL &to)
+scrpos_gridStep(const GRID &g, const SCRPOS_CELL &from, int sx, int sy, SCRPOS_CELL &to)
 {
     int x = from.myX, y = from.myY;
     const int *m = SCRPOS_ROTATE[from.myAngle & 3];
     int ax = x + m[0] * sx, ay = y + m[2] * sx, bx = x + m[1] * sy, by = y + m[3] * sy;
     int nx = ax + bx - x, ny = ay + by - y;
-    // Squares off the grid have no flags: a step there leaves the room. The grid is far
-    // smaller than a cell's coordinates allow, one square beyond it included.
-    auto land = [&](int qx, int qy) {
-        to.myRoomId = g.inside(qx, qy) ? from.myRoomId : -1;
-        to.myX = int16_t(qx);
-        to.myY = int16_t(qy);
-        to.myAngle = from.myAngle;
-        to.myTile = u8(g.tile(qx, qy));
-        return true;
-    };
     if (g.flag(nx, ny) & MAPFLAG_PORTAL)
         return false;
-    if (!sx || !sy)
-        return land(nx, ny);
-    if ((g.flag(ax, ay) | g.flag(bx, by)) & MAPFLAG_PORTAL)
-        return false;
-    TILE_NAMES across = g.tile(nx, ny);
-    bool aOut = g.tile(ax, ay) == TILE_OUTSIDE, bOut = g.tile(bx, by) == TILE_OUTSIDE;
-    // x first ends across, or (its first square outside) stays there.
-    bool endOut = aOut || across == TILE_OUTSIDE;
-    if (!endOut && passable(across))
-        return land(nx, ny);
-    // y first, taken when x first ends outside or y first does not.
-    if (endOut || (!bOut && across != TILE_OUTSIDE))
-        return bOut ? land(bx, by) : land(nx, ny);
-    return aOut ? land(ax, ay) : land(nx, ny);
+    if (sx && sy) {
+        if ((g.flag(ax, ay) | g.flag(bx, by)) & MAPFLAG_PORTAL)
+            return false;
+        if (g.tile(bx, by) == TILE_OUTSIDE &&
+            (g.tile(ax, ay) == TILE_OUTSIDE || g.tile(nx, ny) == TILE_OUTSIDE)) {
+            nx = bx;
+            ny = by;
+        }
+    }
+    // Squares off the grid have no flags: a step there leaves the room. The grid is far
+    // smaller than a cell's coordinates allow, one square beyond it included.
+    to.myRoomId = g.inside(nx, ny) ? from.myRoomId : -1;
+    to.myX = int16_t(nx);
+    to.myY = int16_t(ny);
+    to.myAngle = from.myAngle;
+    to.myTile = u8(g.tile(nx, ny));
+    return true;
 }
 
-template <typename PASSABLE>
 static inline bool
-scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, const PASSABLE &passable,
-                 SCRPOS_CELL &to)
+scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, SCRPOS_CELL &to)
 {
     if (unsigned(from.myX - 1) < unsigned(r->myW - 2) &&
         unsigned(from.myY - 1) < unsigned(r->myH - 2))
-        return scrpos_gridStep(SCRPOS_GRID<true>{r}, from, sx, sy, passable, to);
-    return scrpos_gridStep(SCRPOS_GRID<false>{r}, from, sx, sy, passable, to);
-}
-
-// The same from a position into a position by the walk, false where step must decide.
-template <typename PASSABLE>
-static bool
-scrpos_unitDelta(const POS &from, int sx, int sy, const PASSABLE &passable, POS &to)
-{
-    SCRPOS_WALK end = scrpos_walkDelta(
-        from.myMap, {from.myRoomId, from.myX, from.myY, from.myAngle}, sx, sy, passable);
-    if (end.id == SCRPOS_DEFER)
-        return false;
-    to.myRoomId = end.id;
-    to.myMap = from.myMap;
-    to.myX = end.x;
-    to.myY = end.y;
-    to.myAngle = end.angle;
-    return true;
+        return scrpos_gridStep(SCRPOS_GRID<true>{r}, from, sx, sy, to);
+    return scrpos_gridStep(SCRPOS_GRID<false>{r}, from, sx, sy, to);
 }
 
 SCRPOS::SCRPOS(POS centre, int w, int h) : SCRPOS(w, h)
@@ -203,6 +143,9 @@ SCRPOS::SCRPOS(POS centre, int w, int h) : SCRPOS(w, h)
 SCRPOS::SCRPOS(int w, int h) : myHalfWidth(w), myHalfHeight(h)
 {
     ORB_ASSERT(w >= 0 && h >= 0);
+    myFirsts = std::make_unique_for_overwrite<int[]>(area());
+    myOpenWords = (2 * w + 1 + 63) / 64;
+    myOpenRows = std::make_unique_for_overwrite<uint64_t[]>(3 * myOpenWords);
     SCRPOS_CELL *cells = writeCells(false);
     std::fill(cells, cells + area(), SCRPOS_CELL::nowhere());
 }
@@ -213,6 +156,7 @@ SCRPOS::adopt(std::shared_ptr<const SCRPOS_CELL[]> cells, MAP *map)
     ORB_ASSERT(cells);
     myCells = std::move(cells);
     myMap = map;
+    myNumFirsts = 0;
 }
 
 SCRPOS_CELL *
@@ -254,6 +198,32 @@ SCRPOS::toCell(const POS &p)
     return cell;
 }
 
+// Calls f(c) for every set bit c of a row of bits within [lo, hi], in increasing order.
+template <typename F>
+static inline void
+scrpos_eachSet(const uint64_t *bits, int lo, int hi, const F &f)
+{
+    for (int word = lo >> 6; lo <= hi && word <= hi >> 6; word++) {
+        uint64_t b = bits[word];
+        if (word == lo >> 6)
+            b &= ~0ull << (lo & 63);
+        if (word == hi >> 6)
+            b &= ~0ull >> (63 - (hi & 63));
+        for (; b; b &= b - 1)
+            f(word * 64 + std::countr_zero(b));
+    }
+}
+
+void
+SCRPOS::stepCell(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target) const
+{
+    if (scrpos_plainStep(myMap->myRooms(source.myRoomId), source, sx, sy, target))
+        return;
+    auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
+    if (!scrpos_cellDelta(myMap, source, sx, sy, passable, target))
+        target = toCell(step(toPos(source), sx, sy));
+}
+
 void
 SCRPOS::layout(POS centre)
 {
@@ -261,45 +231,55 @@ SCRPOS::layout(POS centre)
     readPassability();
     // Every cell derives from the centre: all are of its level.
     myMap = centre.myMap;
-    SCRPOS_CELL *origin = writeCells(false) + w + h * stride;
+    SCRPOS_CELL *cells = writeCells(false), *origin = cells + w + h * stride;
     *origin = toCell(centre);
+    int *firsts = myFirsts.get(), numFirsts = 0;
+    firsts[numFirsts++] = int(origin - cells);
     // Every cell (dx, dy) is one step (sx, sy), the signs of dx and dy, from the cell
     // (dx - sx, dy - sy) of the ring inside it: straight along the axes, diagonal elsewhere,
-    // so a step through a portal carries its turn outward. A step depends on its source cell
-    // alone, so the table is grown row by row from the centre row outward, each row from the
-    // row before it (in memory order, with the same cells as ring by ring), a run of cells
-    // with one step at a time.
-    auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
-    auto run = [this, stride, &passable](SCRPOS_CELL *target, int along, int count, int sx,
-                                         int sy) {
-        int back = sx + sy * stride;
-        for (; count > 0; count--, target += along) {
-            const SCRPOS_CELL &source = target[-back];
-            // A step from no room, or from the outside, stays where it is (most cells of a
-            // window): the delta need not be asked.
-            if (source.myTile == TILE_OUTSIDE) {
-                *target = source;
-                continue;
-            }
-            if (scrpos_plainStep(myMap->myRooms(source.myRoomId), source, sx, sy, passable,
-                                 *target))
-                continue;
-            POS from = toPos(source), to;
-            if (!scrpos_unitDelta(from, sx, sy, passable, to))
-                to = step(from, sx, sy);
-            *target = toCell(to);
-        }
+    // so a step through a portal carries its turn outward. A step from no room, or from the
+    // outside, stays where it is (most cells of a window): the cell repeats its source. So
+    // the table is grown row by row from the centre row outward, each row a copy of the row
+    // before it, shifted by the diagonal step, in which the cells whose source is open (a
+    // square of a room, not the outside: a set bit of that row) take their step.
+    int words = myOpenWords, middle = int(origin - cells);
+    uint64_t *centreBits = myOpenRows.get(), *rowA = centreBits + words, *rowB = rowA + words;
+    auto take = [&](int source, int sx, int sy, int target, uint64_t *bits, int column) {
+        stepCell(cells[source], sx, sy, cells[target]);
+        firsts[numFirsts++] = target;
+        if (cells[target].myTile != TILE_OUTSIDE)
+            bits[column >> 6] |= 1ull << (column & 63);
     };
-    run(origin + 1, 1, w, 1, 0);
-    run(origin - 1, -1, w, -1, 0);
+    std::fill(centreBits, centreBits + words, 0);
+    centreBits[w >> 6] = uint64_t(origin->myTile != TILE_OUTSIDE) << (w & 63);
+    // The centre row: each cell from its neighbour towards the centre, while that is open.
+    for (int sx = 1; sx >= -1; sx -= 2) {
+        int dx = 1;
+        for (; dx <= w && origin[(dx - 1) * sx].myTile != TILE_OUTSIDE; dx++)
+            take(middle + (dx - 1) * sx, sx, 0, middle + dx * sx, centreBits, w + dx * sx);
+        for (; dx <= w; dx++)
+            origin[dx * sx] = origin[(dx - 1) * sx];
+    }
     for (int sy = 1; sy >= -1; sy -= 2) {
+        const uint64_t *last = centreBits;
+        uint64_t *bits = rowA;
         for (int j = 1; j <= h; j++) {
-            SCRPOS_CELL *axis = origin + sy * j * stride;
-            run(axis - w, 1, w, -1, sy);
-            run(axis, 1, 1, 0, sy);
-            run(axis + 1, 1, w, 1, sy);
+            // Cells of the row and of the one before it, from their left end.
+            int row = middle + sy * j * stride - w, before = row - sy * stride;
+            std::copy(cells + before + 1, cells + before + w + 1, cells + row);
+            cells[row + w] = cells[before + w];
+            std::copy(cells + before + w, cells + before + 2 * w, cells + row + w + 1);
+            std::fill(bits, bits + words, 0);
+            scrpos_eachSet(last, 1, w,
+                           [&](int c) { take(before + c, -1, sy, row + c - 1, bits, c - 1); });
+            scrpos_eachSet(last, w, w, [&](int c) { take(before + c, 0, sy, row + c, bits, c); });
+            scrpos_eachSet(last, w, 2 * w - 1,
+                           [&](int c) { take(before + c, 1, sy, row + c + 1, bits, c + 1); });
+            last = bits;
+            bits = bits == rowA ? rowB : rowA;
         }
     }
+    myNumFirsts = numFirsts;
 }
 
 void
@@ -328,8 +308,10 @@ void
 SCRPOS::set(int dx, int dy, POS p)
 {
     ORB_ASSERT(p.myMap == myMap);
-    if (scrpos_cell(cells(), myHalfWidth, myHalfHeight, dx, dy))
-        writeCells(true)[(dx + myHalfWidth) + (dy + myHalfHeight) * (2 * myHalfWidth + 1)] =
+    if (!scrpos_cell(cells(), myHalfWidth, myHalfHeight, dx, dy))
+        return;
+    myNumFirsts = 0;
+    writeCells(true)[(dx + myHalfWidth) + (dy + myHalfHeight) * (2 * myHalfWidth + 1)] =
             toCell(p);
 }
 
