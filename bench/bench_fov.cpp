@@ -143,4 +143,24 @@ BENCHMARK(BM_WindowLayout)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The layout alone, in one window kept from square to square as the pass keeps its own, over
+// the squares of BM_FullPassRandomSquares.
+void
+BM_WindowLayoutRandomSquares(benchmark::State &state)
+{
+    MAP *map = bench_sharedLevel();
+    std::vector<POS> squares = floorSquares(map, 256);
+    SCRPOS window(40, 25);
+    size_t next = 0;
+    for (auto _ : state) {
+        window.layout(squares[next]);
+        next = (next + 1) % squares.size();
+        benchmark::DoNotOptimize(window.cells());
+    }
+}
+BENCHMARK(BM_WindowLayoutRandomSquares)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 } // namespace

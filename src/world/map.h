@@ -35,6 +35,7 @@ class SCRPOS;
 class DISPLAY;
 class FRAGMENT;
 struct FOV_CACHE;
+class WALKMEMO;
 
 // One cell of a layout, compact (the level is the table's): a square of a room, or of no
 // room (id -1), and the walker's frame there. Plain data, so that storage a layout writes
@@ -66,8 +67,11 @@ public:
     SCRPOS(int w, int h);
     SCRPOS(const SCRPOS &) = delete;
     SCRPOS &operator=(const SCRPOS &) = delete;
+    ~SCRPOS();
 
     // Lays the table out again around a new centre, as a new window of the same size would.
+    // A table laid out again keeps the walks near portals for its next layouts, while its
+    // level (or a copy of it) stays at the same topology generation.
     void layout(POS centre);
     // An invalid position outside the table.
     POS lookup(int dx, int dy) const;
@@ -97,8 +101,9 @@ private:
     // it to write; `keep` copies the cells read so far into it.
     SCRPOS_CELL *writeCells(bool keep);
     POS toPos(const SCRPOS_CELL &cell) const;
-    // The cell a unit step (sx, sy) from an open cell reaches.
-    void stepCell(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target) const;
+    // The cell a unit step (sx, sy) from an open cell reaches, walked as delta walks it
+    // where a portal may decide.
+    void walkStep(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target) const;
     static SCRPOS_CELL toCell(const POS &p);
     // POS::delta from a cell, with passability read from myPassable (defined beside
     // POS::delta, whose walk it shares).
@@ -117,6 +122,8 @@ private:
     // the cell is open (a step from it is taken).
     std::unique_ptr<uint64_t[]> myOpenRows;
     int myOpenWords = 0;
+    std::unique_ptr<WALKMEMO> myWalks;
+    bool myLaidOut = false;
     MAP *myMap = nullptr;
     bool myPassable[MAX_PASSABLE] = {};
     int myNumPassable = 0;

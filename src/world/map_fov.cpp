@@ -128,8 +128,9 @@ fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, 
     }
 }
 
-// The cells of a room in libtcod's view, row-major. Few cells are in view: eight cells at a
-// time (24 bytes, their fov bytes masked) are skipped when none is.
+// The cells of a room in libtcod's view, row-major. Eight cells at a time (24 bytes, their
+// fov bytes masked) are skipped when none is in view; the others are taken without
+// branching on each (in view or not follows no pattern a predictor could learn).
 void
 fov_listInView(const MAP *map, const SCRPOS_CELL *cells, const TCOD_Map &tcod,
                std::vector<int> &inView)
@@ -137,9 +138,13 @@ fov_listInView(const MAP *map, const SCRPOS_CELL *cells, const TCOD_Map &tcod,
     static_assert(sizeof(TCOD_MapCell) == 3 && offsetof(TCOD_MapCell, fov) == 2);
     constexpr uint64_t FOV_BYTES[3] = {0x0000ff0000ff0000ull, 0x00ff0000ff0000ffull,
                                        0xff0000ff0000ff00ull};
+    constexpr int AREA = FOV_WIDTH * FOV_HEIGHT;
+    // A window of no room lists nothing; otherwise room 0 stands in for a cell of no room.
+    if (!map->myRooms.entries())
+        return;
     ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
     const char *bytes = reinterpret_cast<const char *>(tcod.cells);
-    constexpr int AREA = FOV_WIDTH * FOV_HEIGHT;
+    int listed[AREA], count = 0;
     for (int group = 0; group < AREA; group += 8) {
         if (group + 8 <= AREA) {
             uint64_t words[3];
@@ -148,11 +153,14 @@ fov_listInView(const MAP *map, const SCRPOS_CELL *cells, const TCOD_Map &tcod,
                   (words[2] & FOV_BYTES[2])))
                 continue;
         }
-        for (int cell = group; cell < std::min(group + 8, AREA); cell++)
-            if (tcod.cells[cell].fov && cells[cell].myRoomId >= 0 &&
-                rooms[cells[cell].myRoomId])
-                inView.push_back(cell);
+        for (int cell = group; cell < std::min(group + 8, AREA); cell++) {
+            int id = cells[cell].myRoomId;
+            const ROOM *room = rooms[id < 0 ? 0 : id];
+            listed[count] = cell;
+            count += tcod.cells[cell].fov & (id >= 0) & (room != nullptr);
+        }
     }
+    inView.assign(listed, listed + count);
 }
 
 // One in-view cell of a square of a room: marks it seen, counts the creature there by kind,

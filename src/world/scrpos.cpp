@@ -6,6 +6,7 @@
 
 #include "defs/gamedef.h"
 #include "world/room.h"
+#include "world/walkmemo.h"
 
 #include <algorithm>
 #include <bit>
@@ -140,6 +141,8 @@ SCRPOS::SCRPOS(POS centre, int w, int h) : SCRPOS(w, h)
     layout(centre);
 }
 
+SCRPOS::~SCRPOS() = default;
+
 SCRPOS::SCRPOS(int w, int h) : myHalfWidth(w), myHalfHeight(h)
 {
     ORB_ASSERT(w >= 0 && h >= 0);
@@ -215,14 +218,19 @@ scrpos_eachSet(const uint64_t *bits, int lo, int hi, const F &f)
 }
 
 void
-SCRPOS::stepCell(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target) const
+SCRPOS::walkStep(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target) const
 {
-    if (scrpos_plainStep(myMap->myRooms(source.myRoomId), source, sx, sy, target))
+    if (const SCRPOS_CELL *kept = myWalks ? myWalks->find(source, sx, sy) : nullptr) {
+        target = *kept;
         return;
+    }
     auto passable = [this](TILE_NAMES tile) { return this->passable(tile); };
     if (!scrpos_cellDelta(myMap, source, sx, sy, passable, target))
         target = toCell(step(toPos(source), sx, sy));
+    if (myWalks)
+        myWalks->keep(source, sx, sy, target);
 }
+
 
 void
 SCRPOS::layout(POS centre)
@@ -231,6 +239,13 @@ SCRPOS::layout(POS centre)
     readPassability();
     // Every cell derives from the centre: all are of its level.
     myMap = centre.myMap;
+    // A table laid out once (a screen's) has no walks to keep for later.
+    if (myLaidOut && !myWalks)
+        myWalks = std::make_unique<WALKMEMO>();
+    myLaidOut = true;
+    if (myWalks)
+        myWalks->holdFor(myMap ? myMap->myId : -1, myMap ? myMap->myTopology : 0, myPassable,
+                         myNumPassable);
     SCRPOS_CELL *cells = writeCells(false), *origin = cells + w + h * stride;
     *origin = toCell(centre);
     int *firsts = myFirsts.get(), numFirsts = 0;
@@ -244,8 +259,11 @@ SCRPOS::layout(POS centre)
     // square of a room, not the outside: a set bit of that row) take their step.
     int words = myOpenWords, middle = int(origin - cells);
     uint64_t *centreBits = myOpenRows.get(), *rowA = centreBits + words, *rowB = rowA + words;
+    // Every open cell names a room of the level (a centre of no level is not open).
+    ROOM *const *rooms = myMap ? myMap->myRooms.myArray + myMap->myRooms.myStart : nullptr;
     auto take = [&](int source, int sx, int sy, int target, uint64_t *bits, int column) {
-        stepCell(cells[source], sx, sy, cells[target]);
+        if (!scrpos_plainStep(rooms[cells[source].myRoomId], cells[source], sx, sy, cells[target]))
+            walkStep(cells[source], sx, sy, cells[target]);
         firsts[numFirsts++] = target;
         if (cells[target].myTile != TILE_OUTSIDE)
             bits[column >> 6] |= 1ull << (column & 63);
