@@ -97,26 +97,33 @@ fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, 
     else
         std::fill(tcod.cells, tcod.cells + AREA, outside);
     const SCRPOS_CELL *cells = window.cells();
+    TCOD_MapCell byTile[256];
+    ORB_ASSERT(sight.size() <= 256);
+    for (int tile = 0; tile < (int)sight.size(); tile++)
+        byTile[tile] = tcodCell(tile);
     ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
     int numRooms = map->myRooms.entries();
-    std::span<const int> firsts = window.firsts();
     // Listed here first: a flag written through a byte pointer could otherwise change the
     // vector's fields, which each push_back would read again.
     int listed[AREA], count = 0;
-    for (int cell : firsts) {
+    // A first of no room (a step off a grid) is taken without a branch of its own: room 0
+    // stands in, and its mark goes to a spare byte.
+    u8 spare = 0;
+    for (int cell : numRooms ? window.firsts() : std::span<const int>()) {
         const SCRPOS_CELL &p = cells[cell];
-        if (p.myRoomId < 0)
-            continue;
-        ORB_ASSERT(p.myRoomId < numRooms);
-        ROOM *room = rooms[p.myRoomId];
+        ORB_ASSERT(p.myRoomId < numRooms && p.myTile < (int)sight.size());
+        tcod.cells[cell] = byTile[p.myTile];
+        bool ofRoom = p.myRoomId >= 0;
+        ROOM *room = rooms[ofRoom ? p.myRoomId : 0];
         if (!room)
             continue;
-        ORB_ASSERT(room->inside(p.myX, p.myY));
+        ORB_ASSERT(!ofRoom || room->inside(p.myX, p.myY));
+        u8 *flags = ofRoom ? room->myFlags : &spare;
+        int at = ofRoom ? p.myX + p.myY * room->myW : 0;
         if (mark)
-            room->myFlags[p.myX + p.myY * room->myW] |= MAPFLAG_ONSCREEN;
-        listed[count++] = cell;
-        if (p.myTile != TILE_OUTSIDE)
-            tcod.cells[cell] = tcodCell(p.myTile);
+            flags[at] |= MAPFLAG_ONSCREEN;
+        listed[count] = cell;
+        count += ofRoom;
     }
     marked.assign(listed, listed + count);
     for (int dy = -1; dy <= 1; dy++) {
