@@ -176,9 +176,12 @@ fov_listInView(const MAP *map, const SCRPOS_CELL *cells, const TCOD_Map &tcod,
 bool
 fov_see(MAP *map, ROOM *room, int x, int y, const MOB *avatar)
 {
-    fov_setFlag(room, x, y, MAPFLAG_FOV);
+    // The window's squares are inside their rooms (checked as its full pass marked them).
+    int at = x + y * room->myW;
+    room->myFlags[at] |= MAPFLAG_FOV;
     bool foe = false;
-    if (MOB *mob = room->getMob(x, y)) {
+    // Many rooms in view hold no creature: no search of the room's list for them.
+    if (MOB *mob = room->myMobs.entries() ? room->getMob(x, y) : nullptr) {
         foe = !mob->isFriends(avatar);
         glbMobsInFOV.indexAnywhere(mob->getDefinition()) += 1;
         // A kind seen for the first time, or often enough, may be defined by the player now.
@@ -186,9 +189,9 @@ fov_see(MAP *map, ROOM *room, int x, int y, const MOB *avatar)
         mob->ensureAI();
         mob->ensureRarity();
     }
-    if (room->getTile(x, y) == TILE_MONOLITH && !(room->getFlag(x, y) & MAPFLAG_LETTERREAD)) {
+    if (room->myTiles[at] == TILE_MONOLITH && !(room->myFlags[at] & MAPFLAG_LETTERREAD)) {
         map->discoverLetter(room->myDepth, room->mySymbol);
-        fov_setFlag(room, x, y, MAPFLAG_LETTERREAD);
+        room->myFlags[at] |= MAPFLAG_LETTERREAD;
     }
     return foe;
 }
@@ -209,10 +212,18 @@ ROOM::setAllFlags(int bits, bool on)
     u8 *flags = myFlags;
     int area = myW * myH;
     u8 set = on ? (u8)bits : 0, keep = on ? 0xff : (u8)~bits;
-    // Eight squares a word: every pass clears the flags of the whole level.
+    // Eight squares a word, four words at a time: every pass clears the flags of the whole
+    // level.
     constexpr uint64_t EACH_BYTE = 0x0101010101010101ull;
     uint64_t set8 = set * EACH_BYTE, keep8 = keep * EACH_BYTE;
     int i = 0;
+    for (; i + 32 <= area; i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, flags + i, sizeof(words));
+        for (uint64_t &word : words)
+            word = (word & keep8) | set8;
+        std::memcpy(flags + i, words, sizeof(words));
+    }
     for (; i + 8 <= area; i += 8) {
         uint64_t word;
         std::memcpy(&word, flags + i, 8);
