@@ -86,9 +86,10 @@ public:
     // of its own stays for its next layout.
     void adopt(std::shared_ptr<const SCRPOS_CELL[]> cells, MAP *map);
     const SCRPOS_CELL *cells() const { return myCells.get(); }
-    // Since the last layout, the cells that hold a square other than the cell they derive
-    // from (every other cell repeats the cell it derives from): between them they hold every
-    // square of the table. Empty after adopt or set.
+    // Since the last layout, the cells that hold a square of a room other than the cell they
+    // derive from (every other cell repeats the cell it derives from, or holds no square):
+    // between them they hold every square of a room that the table holds. Empty after adopt
+    // or set.
     std::span<const int> firsts() const { return {myFirsts.get(), size_t(myNumFirsts)}; }
     MAP *map() const { return myMap; }
 

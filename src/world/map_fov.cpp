@@ -106,24 +106,17 @@ fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, 
     // Listed here first: a flag written through a byte pointer could otherwise change the
     // vector's fields, which each push_back would read again.
     int listed[AREA], count = 0;
-    // A first of no room (a step off a grid) is taken without a branch of its own: room 0
-    // stands in, and its mark goes to a spare byte.
-    u8 spare = 0;
-    for (int cell : numRooms ? window.firsts() : std::span<const int>()) {
+    for (int cell : window.firsts()) {
         const SCRPOS_CELL &p = cells[cell];
-        ORB_ASSERT(p.myRoomId < numRooms && p.myTile < (int)sight.size());
-        tcod.cells[cell] = byTile[p.myTile];
-        bool ofRoom = p.myRoomId >= 0;
-        ROOM *room = rooms[ofRoom ? p.myRoomId : 0];
+        ORB_ASSERT(p.myRoomId >= 0 && p.myRoomId < numRooms && p.myTile < (int)sight.size());
+        ROOM *room = rooms[p.myRoomId];
         if (!room)
             continue;
-        ORB_ASSERT(!ofRoom || room->inside(p.myX, p.myY));
-        u8 *flags = ofRoom ? room->myFlags : &spare;
-        int at = ofRoom ? p.myX + p.myY * room->myW : 0;
+        ORB_ASSERT(room->inside(p.myX, p.myY));
+        tcod.cells[cell] = byTile[p.myTile];
         if (mark)
-            flags[at] |= MAPFLAG_ONSCREEN;
-        listed[count] = cell;
-        count += ofRoom;
+            room->myFlags[p.myX + p.myY * room->myW] |= MAPFLAG_ONSCREEN;
+        listed[count++] = cell;
     }
     marked.assign(listed, listed + count);
     for (int dy = -1; dy <= 1; dy++) {
@@ -363,9 +356,15 @@ MAP::rebuildFOV()
                         MAPFLAG_ONSCREEN);
     // A square that several cells hold is noticed once per cell.
     bool foeSeen = false;
-    for (int cell : myFOVCache->myInView)
-        foeSeen |= fov_see(this, myRooms(cells[cell].myRoomId), cells[cell].myX, cells[cell].myY,
-                           myAvatar);
+    // Cells in view come in runs of one room: its record is looked up once a run.
+    int roomId = -1;
+    ROOM *room = nullptr;
+    for (int cell : myFOVCache->myInView) {
+        const SCRPOS_CELL &c = cells[cell];
+        if (c.myRoomId != roomId)
+            room = myRooms(roomId = c.myRoomId);
+        foeSeen |= fov_see(this, room, c.myX, c.myY, myAvatar);
+    }
 
     if (foeSeen && myAvatar->myResting) {
         myAvatar->myResting = false;

@@ -249,7 +249,8 @@ SCRPOS::layout(POS centre)
     SCRPOS_CELL *cells = writeCells(false), *origin = cells + w + h * stride;
     *origin = toCell(centre);
     int *firsts = myFirsts.get(), numFirsts = 0;
-    firsts[numFirsts++] = int(origin - cells);
+    firsts[numFirsts] = int(origin - cells);
+    numFirsts += origin->myRoomId >= 0;
     // Every cell (dx, dy) is one step (sx, sy), the signs of dx and dy, from the cell
     // (dx - sx, dy - sy) of the ring inside it: straight along the axes, diagonal elsewhere,
     // so a step through a portal carries its turn outward. A step from no room, or from the
@@ -264,7 +265,9 @@ SCRPOS::layout(POS centre)
     auto take = [&](int source, int sx, int sy, int target, uint64_t *bits, int column) {
         if (!scrpos_plainStep(rooms[cells[source].myRoomId], cells[source], sx, sy, cells[target]))
             walkStep(cells[source], sx, sy, cells[target]);
-        firsts[numFirsts++] = target;
+        // A step off the grid reaches no square of a room.
+        firsts[numFirsts] = target;
+        numFirsts += cells[target].myRoomId >= 0;
         if (cells[target].myTile != TILE_OUTSIDE)
             bits[column >> 6] |= 1ull << (column & 63);
     };
