@@ -94,7 +94,7 @@ template <bool INTERIOR> struct SCRPOS_GRID
 };
 
 // The unit step (sx, sy) from a square of a room (not the outside) where no portal starts on
-// the way, read off the grid as scrpos_walkDelta walks it. Both paths of a diagonal end on the
+// the way, read off the grid as scrpos_cellDelta walks it. Both paths of a diagonal end on the
 // square across, unless the path through b (y first) stops on b, outside, and the other
 // ends outside too (stopped on a, or across): then that path is the one taken, whatever is
 // passable. False where a portal may decide.
