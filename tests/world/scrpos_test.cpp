@@ -3,6 +3,7 @@
 
 #include "world/fixture.h"
 
+#include "defs/gamedef.h"
 #include "world/map.h"
 #include "world/room.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,16 +201,20 @@ referenceLayout(POS centre, int w, int h)
     return cells;
 }
 
-// Every cell of the window around the centre against the rule, fields and level alike.
+// Lays the window out around the centre and checks every cell against the rule, fields and
+// level alike, and the firsts: between them they hold exactly the squares of rooms that the
+// cells hold.
 void
-expectLayoutFollowsTheRule(POS centre, int w, int h)
+expectWindowFollowsTheRule(SCRPOS &window, POS centre)
 {
+    int w = window.myHalfWidth, h = window.myHalfHeight;
     SCOPED_TRACE("centre room " + std::to_string(centre.roomId()) + " at " +
                  std::to_string(centre.x()) + "," + std::to_string(centre.y()) + " angle " +
                  std::to_string(centre.angle()));
     std::vector<POS> expected = referenceLayout(centre, w, h);
-    SCRPOS window(centre, w, h);
+    window.layout(centre);
     int mismatches = 0;
+    std::set<std::array<int, 3>> squares, firstSquares;
     for (int dy = -h; dy <= h; dy++) {
         for (int dx = -w; dx <= w; dx++) {
             const POS &want = expected[(dx + w) + (dy + h) * (2 * w + 1)];
@@ -221,9 +227,24 @@ expectLayoutFollowsTheRule(POS centre, int w, int h)
                               << got.x() << "," << got.y() << " angle " << got.angle()
                               << ", the rule gives room " << want.roomId() << " at " << want.x()
                               << "," << want.y() << " angle " << want.angle();
+            if (got.roomId() >= 0)
+                squares.insert({got.roomId(), got.x(), got.y()});
         }
     }
     EXPECT_EQ(mismatches, 0);
+    for (int cell : window.firsts()) {
+        const SCRPOS_CELL &c = window.cells()[cell];
+        EXPECT_GE(c.myRoomId, 0);
+        firstSquares.insert({c.myRoomId, c.myX, c.myY});
+    }
+    EXPECT_EQ(firstSquares, squares);
+}
+
+void
+expectLayoutFollowsTheRule(POS centre, int w, int h)
+{
+    SCRPOS window(w, h);
+    expectWindowFollowsTheRule(window, centre);
 }
 
 // Ragged rooms (outside squares inside their grids, walls at odd corners, water) joined
@@ -283,6 +304,53 @@ TEST_F(ScrposTest, WindowOfACubeFollowsTheStepRule)
             cube->turnSlice(7 * turn + 4, turn % 2, 1 - turn % 2);
         }
     }
+}
+
+// One window laid out again and again, as the level's field-of-view window is: the walks it
+// keeps near portals never outlive what they depend on (slice turns, which re-link the
+// portals; a tile written next to a portal; a tile that stops being passable; the rooms of a
+// level copied over from another).
+TEST_F(ScrposTest, AWindowLaidOutAgainFollowsTheRuleAfterEveryChange)
+{
+    fix_init(3);
+    std::unique_ptr<MAP> cube(fix_newCube(false));
+    std::unique_ptr<MAP> other(fix_newCube(false));
+    SCRPOS window(40, 25);
+    std::vector<POS> centres;
+    for (int r = 0; r < cube->myRooms.entries(); r += 4) {
+        int count = 1;
+        centres.push_back(cube->myRooms(r)->getRandomPos(POS(), &count));
+    }
+    auto layAll = [&] {
+        for (const POS &centre : centres)
+            expectWindowFollowsTheRule(window, centre);
+    };
+    layAll();
+    layAll();
+    cube->turnSlice(4, 0, 1);
+    for (POS &centre : centres)
+        centre = cube->myRooms(centre.roomId())->buildPos(centre.x(), centre.y());
+    layAll();
+    // Next to a portal: the square inside the first portal of a room in view.
+    ROOM *room = cube->myRooms(centres[0].roomId());
+    ASSERT_GT(room->myPortals.entries(), 0);
+    POS entry = room->myPortals(0).mySrc;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+            if (room->getTile(entry.x() + dx, entry.y() + dy) == TILE_FLOOR) {
+                room->setTile(entry.x() + dx, entry.y() + dy, TILE_WALL);
+                dx = dy = 2;
+            }
+    layAll();
+    TILE_DEF *floor = GAMEDEF::tiledef(TILE_FLOOR);
+    floor->ispassable = false;
+    layAll();
+    floor->ispassable = true;
+    layAll();
+    *cube = *other;
+    for (POS &centre : centres)
+        centre = cube->myRooms(centre.roomId())->buildPos(centre.x(), centre.y());
+    layAll();
 }
 
 } // namespace
