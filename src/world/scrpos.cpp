@@ -42,8 +42,8 @@ scrpos_cellStep(const MAP *map, const SCRPOS_CELL &from, int dx, int dy, SCRPOS_
     int x = from.myX + m[0] * dx + m[1] * dy, y = from.myY + m[2] * dx + m[3] * dy;
     const PORTAL *portal = (r->getFlag(x, y) & MAPFLAG_PORTAL) ? r->getPortal(x, y) : nullptr;
     if (!portal) {
-        to = {int16_t(r->inside(x, y) ? from.myRoomId : -1), int16_t(x), int16_t(y),
-              from.myAngle, u8(r->getTile(x, y))};
+        to = {int16_t(r->inside(x, y) ? from.myRoomId : -1), int16_t(x), int16_t(y), from.myAngle,
+              u8(r->getTile(x, y))};
         return true;
     }
     const POS &dst = portal->myDst;
@@ -58,8 +58,8 @@ scrpos_cellStep(const MAP *map, const SCRPOS_CELL &from, int dx, int dy, SCRPOS_
 // first, unless that ends outside or impassable and y first does better.
 template <typename PASSABLE>
 static bool
-scrpos_cellDelta(const MAP *map, const SCRPOS_CELL &start, int sx, int sy,
-                 const PASSABLE &passable, SCRPOS_CELL &to)
+scrpos_cellDelta(const MAP *map, const SCRPOS_CELL &start, int sx, int sy, const PASSABLE &passable,
+                 SCRPOS_CELL &to)
 {
     if (!sx || !sy)
         return scrpos_cellStep(map, start, sx, sy, to);
@@ -231,7 +231,6 @@ SCRPOS::walkStep(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target)
         myWalks->keep(source, sx, sy, target);
 }
 
-
 void
 SCRPOS::layout(POS centre)
 {
@@ -332,8 +331,7 @@ SCRPOS::set(int dx, int dy, POS p)
     if (!scrpos_cell(cells(), myHalfWidth, myHalfHeight, dx, dy))
         return;
     myNumFirsts = 0;
-    writeCells(true)[(dx + myHalfWidth) + (dy + myHalfHeight) * (2 * myHalfWidth + 1)] =
-            toCell(p);
+    writeCells(true)[(dx + myHalfWidth) + (dy + myHalfHeight) * (2 * myHalfWidth + 1)] = toCell(p);
 }
 
 bool
