@@ -59,13 +59,6 @@ fov_sightTable()
     return table;
 }
 
-inline void
-fov_setFlag(ROOM *room, int x, int y, int bits)
-{
-    ORB_ASSERT(room->inside(x, y));
-    room->myFlags[x + y * room->myW] |= u8(bits);
-}
-
 // libtcod's map of the window, kept from pass to pass: a pass rewrites every cell.
 TCODMap &
 fov_scratchMap()
@@ -300,6 +293,28 @@ fov_checkReuse(const FOV_CACHE &cache, const POS &view)
                    a.myAngle == b.myAngle && a.myTile == b.myTile);
     }
 }
+
+// The view flags of the whole level are exactly those the record's pass set.
+void
+fov_checkMarks(const MAP &map, const FOV_CACHE &cache)
+{
+    std::vector<std::vector<u8>> expected(map.myRooms.entries());
+    for (int id = 0; id < map.myRooms.entries(); id++)
+        expected[id].assign(map.myRooms(id)->width() * map.myRooms(id)->height(), 0);
+    auto expect = [&](const std::vector<int> &list, u8 bit) {
+        for (int cell : list) {
+            const SCRPOS_CELL &c = cache.myCells[cell];
+            expected[c.myRoomId][c.myX + c.myY * map.myRooms(c.myRoomId)->width()] |= bit;
+        }
+    };
+    expect(cache.myMarked, MAPFLAG_ONSCREEN);
+    expect(cache.myInView, MAPFLAG_FOV);
+    for (int id = 0; id < map.myRooms.entries(); id++) {
+        const ROOM *room = map.myRooms(id);
+        for (int at = 0; at < room->width() * room->height(); at++)
+            ORB_ASSERT((room->myFlags[at] & (MAPFLAG_FOV | MAPFLAG_ONSCREEN)) == expected[id][at]);
+    }
+}
 #endif
 
 } // namespace
@@ -307,17 +322,21 @@ fov_checkReuse(const FOV_CACHE &cache, const POS &view)
 void
 MAP::rebuildFOV()
 {
-    // Both flags describe the last pass only.
-    setAllFlags(MAPFLAG_NAMES(MAPFLAG_FOV | MAPFLAG_ONSCREEN), false);
     glbMobsInFOV.clear();
-    if (!myAvatar)
+    // Both flags describe the last pass only, which a record describes.
+    auto forgetLastPass = [this] {
+        setAllFlags(MAPFLAG_NAMES(MAPFLAG_FOV | MAPFLAG_ONSCREEN), false);
+    };
+    if (!myAvatar) {
+        forgetLastPass();
+        myFOVCache.reset();
         return;
+    }
 
     POS view = myAvatar->myMeditatePos;
     if (view.tile() == TILE_OUTSIDE)
         view = myAvatar->getPos();
     std::vector<u8> sight = fov_sightTable();
-    bool reused = true;
     // Without a window of its own (a copy, or an emptied level), the storage of the one the
     // level had before, when it has the size.
     bool ownWindow = myFOV != nullptr;
@@ -325,8 +344,11 @@ MAP::rebuildFOV()
         mySpareFOV->myHalfHeight == FOV_HALFHEIGHT)
         std::swap(myFOV, mySpareFOV);
     if (myFOVCache && myFOVCache->holds(view, myTopology, sight)) {
+        // The flags still hold the record's marks: only a pass writes them, a copy of the
+        // level takes them with the record, and what changes the rooms changes the topology.
 #ifndef NDEBUG
         fov_checkReuse(*myFOVCache, view);
+        fov_checkMarks(*this, *myFOVCache);
 #endif
         // A copy has no window of its own yet: the cache's, on this level.
         if (!ownWindow) {
@@ -335,6 +357,7 @@ MAP::rebuildFOV()
             myFOV->adopt(myFOVCache->myCells, this);
         }
     } else {
+        forgetLastPass();
         // The window's storage is kept from pass to pass.
         auto record = fov_newRecord(std::move(myFOVCache));
         if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {
@@ -345,15 +368,9 @@ MAP::rebuildFOV()
         }
         myFOVCache =
             fov_compute(this, *myFOV, view, myTopology, std::move(sight), std::move(record), true);
-        reused = false;
     }
 
     const SCRPOS_CELL *cells = myFOV->cells();
-    // A full pass marked the squares on screen as it gave libtcod the window.
-    if (reused)
-        for (int cell : myFOVCache->myMarked)
-            fov_setFlag(myRooms(cells[cell].myRoomId), cells[cell].myX, cells[cell].myY,
-                        MAPFLAG_ONSCREEN);
     // A square that several cells hold is noticed once per cell.
     bool foeSeen = false;
     // Cells in view come in runs of one room: its record is looked up once a run.
