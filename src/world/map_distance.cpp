@@ -216,16 +216,25 @@ private:
     signed char myPassable[256];
 };
 
+// The search into the layer, out of line: most slots handed out take a kept map instead,
+// and need none of its working space.
+[[gnu::noinline]] void
+dist_fill(MAP &map, int layer, const POS &goal)
+{
+    DISTFILL(map, layer).run(goal);
+}
+
 } // namespace
 
 int
 MAP::fillDistMap(const POS &goal)
 {
-    // A fill needs a valid goal; a look-up only finds keys that were one.
-    ORB_ASSERT(goal.valid());
+    // A fill needs a valid goal; a look-up only finds keys that were one. A kept map was
+    // filled for the goal on this topology, so its goal is valid without a look at it.
     int slot = allocDistMap(goal);
     if (!myDistKept.holdsMap(slot)) {
-        DISTFILL(*this, distLayer(slot)).run(goal);
+        ORB_ASSERT(goal.valid());
+        dist_fill(*this, distLayer(slot), goal);
         myDistKept.filled(slot, goal, myTopology);
     }
     return slot;
