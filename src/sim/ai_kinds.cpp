@@ -144,30 +144,24 @@ bool
 MOB::aiDoOrc()
 {
     MAP *map = getMap();
-    // Every creature of the level, room by room in arrival order: the friendly ones standing
-    // on its squares, gathered first (asking for distances moves nobody, nor changes a tile),
-    // then the nearest of them by the distance maps, the first of equals.
-    thread_local PTRLIST<MOB *> friends;
-    friends.clear();
+    MOB *choice = nullptr;
+    int best = INT_MAX;
     AI_FRIENDLIES friendlies;
+    AI_DISTANCES distances(myPos);
+    // Every creature of the level, room by room in arrival order: the nearest friendly one
+    // by the distance maps, the first of equals.
     for (int r = 0; map && r < map->myRooms.entries(); r++) {
         const ROOM *room = map->myRooms(r);
         const PTRLIST<MOB *> &mobs = room->myMobs;
         for (int i = 0; i < mobs.entries(); i++) {
             MOB *m = mobs(i);
-            if (friendlies.isFriendly(m) && ai_placed(map, room, r, m))
-                friends.append(m);
-        }
-    }
-    MOB *choice = nullptr;
-    int best = INT_MAX;
-    AI_DISTANCES distances(myPos);
-    for (int i = 0; i < friends.entries(); i++) {
-        MOB *m = friends(i);
-        int d = distances.to(map, m->getPos());
-        if (!choice || d < best) {
-            choice = m;
-            best = d;
+            if (!friendlies.isFriendly(m) || !ai_placed(map, room, r, m))
+                continue;
+            int d = distances.to(map, m->getPos());
+            if (!choice || d < best) {
+                choice = m;
+                best = d;
+            }
         }
     }
     if (!choice)
