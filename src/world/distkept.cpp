@@ -7,11 +7,8 @@
 
 DISTKEPT::DISTKEPT()
 {
-    for (int layer = 0; layer < NUM_LAYERS; layer++) {
-        myHolder[layer] = short(layer < NUM_SLOTS ? layer : -1);
-        myTopology[layer] = 0;
-        myReleased[layer] = 0;
-    }
+    for (int layer = 0; layer < NUM_LAYERS; layer++)
+        myUse[layer] = LAYER_USE{0, 0, layer < NUM_SLOTS ? layer : -1};
     for (int slot = 0; slot < NUM_SLOTS; slot++)
         mySlotLayer[slot] = slot;
 }
@@ -20,12 +17,12 @@ bool
 DISTKEPT::bind(int slot, const POS &goal, uint64_t topology)
 {
     int old = mySlotLayer[slot];
-    myHolder[old] = -1;
-    myReleased[old] = ++myClock;
+    myUse[old].holder = -1;
+    myUse[old].released = ++myClock;
     int kept = goal.roomId() >= 0 ? myIndex.find(myGoal, goal) : -1;
-    if (kept >= 0 && myHolder[kept] < 0 && myTopology[kept] == topology &&
+    if (kept >= 0 && myUse[kept].holder < 0 && myUse[kept].topology == topology &&
         myGoal[kept].angle() == goal.angle()) {
-        myHolder[kept] = short(slot);
+        myUse[kept].holder = slot;
         mySlotLayer[slot] = kept;
         return true;
     }
@@ -34,7 +31,7 @@ DISTKEPT::bind(int slot, const POS &goal, uint64_t topology)
         setGoal(kept, POS());
     int layer = freeLayer(slot);
     setGoal(layer, POS());
-    myHolder[layer] = short(slot);
+    myUse[layer].holder = slot;
     mySlotLayer[slot] = layer;
     return false;
 }
@@ -47,11 +44,11 @@ DISTKEPT::freeLayer(int slot) const
         return own;
     int oldest = -1;
     for (int layer = 0; layer < NUM_LAYERS; layer++) {
-        if (myHolder[layer] >= 0)
+        if (myUse[layer].holder >= 0)
             continue;
         if (myGoal[layer].roomId() < 0)
             return layer;
-        if (oldest < 0 || myReleased[layer] < myReleased[oldest])
+        if (oldest < 0 || myUse[layer].released < myUse[oldest].released)
             oldest = layer;
     }
     ORB_ASSERT(oldest >= 0);
@@ -63,7 +60,7 @@ DISTKEPT::filled(int slot, const POS &goal, uint64_t topology)
 {
     int layer = mySlotLayer[slot];
     setGoal(layer, goal);
-    myTopology[layer] = topology;
+    myUse[layer].topology = topology;
 }
 
 void

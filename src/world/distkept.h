@@ -40,13 +40,19 @@ private:
     int freeLayer(int slot) const;
     void setGoal(int layer, const POS &goal);
 
+    // Per layer, side by side as a slot's hand-over reads them: the slot holding it (-1
+    // none), the topology it was filled on, and when its last slot let go of it.
+    struct LAYER_USE
+    {
+        uint64_t topology;
+        uint64_t released;
+        int holder;
+    };
+
     int mySlotLayer[NUM_SLOTS];
-    // Per layer: the slot holding it (-1 none); the goal it was filled for (room id -1 when
-    // it holds nothing to reuse), the topology then, and when its last slot let go of it.
-    short myHolder[NUM_LAYERS];
+    LAYER_USE myUse[NUM_LAYERS];
+    // Per layer, the goal it was filled for (room id -1 when it holds nothing to reuse).
     POS myGoal[NUM_LAYERS];
-    uint64_t myTopology[NUM_LAYERS];
-    uint64_t myReleased[NUM_LAYERS];
     uint64_t myClock = 0;
     KEYINDEX<NUM_LAYERS> myIndex;
 };

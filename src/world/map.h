@@ -227,6 +227,8 @@ public:
     int fillDistMap(const POS &goal);
     // The first slot whose key matches a goal that is no square of a room (not indexed).
     int searchDistKeys(const POS &goal) const;
+    // A slot for the goal, a valid square that no key matches; cleared, unless it takes the
+    // layer of a map kept for the goal on the same topology.
     int allocDistMap(POS goal);
     void clearDistMap(int slot);
     // The rooms' layer holding the slot's map.

@@ -10,11 +10,47 @@
 #include "world/room.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 static_assert(ROOM::NUM_DISTLAYERS == MAP::NUM_DISTMAPS, "a room reads every slot");
 static_assert(DISTKEPT::NUM_SLOTS == MAP::NUM_DISTMAPS, "a layer for every slot");
 static_assert(DISTINDEX::NUM_KEYS == MAP::NUM_DISTMAPS, "the index covers every slot");
+
+namespace {
+
+// Two counts side by side, compared by one vector instruction.
+typedef double DIST_PAIR __attribute__((vector_size(2 * sizeof(double))));
+
+// Per side, the lesser of the two counts at use and of least (least where equal).
+DIST_PAIR
+dist_lesser(const double *use, DIST_PAIR least)
+{
+    DIST_PAIR counts;
+    memcpy(&counts, use, sizeof(counts));
+    return counts < least ? counts : least;
+}
+
+// The least of the counts below 1e32 (1e32 when none is), in four pairs of lanes that run
+// side by side: each keeps the least of its share of the slots, as one pass would.
+double
+dist_leastUse(const double (&use)[MAP::NUM_DISTMAPS])
+{
+    static_assert(MAP::NUM_DISTMAPS % 8 == 0, "whole rows of lanes");
+    DIST_PAIR a = {1e32, 1e32}, b = a, c = a, d = a;
+    for (int i = 0; i < MAP::NUM_DISTMAPS; i += 8) {
+        a = dist_lesser(use + i, a);
+        b = dist_lesser(use + i + 2, b);
+        c = dist_lesser(use + i + 4, c);
+        d = dist_lesser(use + i + 6, d);
+    }
+    a = a < b ? a : b;
+    c = c < d ? c : d;
+    a = a < c ? a : c;
+    return a[0] < a[1] ? a[0] : a[1];
+}
+
+} // namespace
 
 int
 MAP::searchDistKeys(const POS &goal) const
@@ -38,9 +74,7 @@ MAP::allocDistMap(POS goal)
         myDistKeysUsable = true;
         myDistKeysUsableAt = myTopology;
         // The lowest slot of the least count: the least first, in a pass without branches.
-        double least = 1e32;
-        for (int i = 0; i < NUM_DISTMAPS; i++)
-            least = myDistUse[i] < least ? myDistUse[i] : least;
+        double least = dist_leastUse(myDistUse);
         for (int i = 0; i < NUM_DISTMAPS && slot < 0; i++)
             if (myDistUse[i] == least && least < 1e32)
                 slot = i;
@@ -48,7 +82,6 @@ MAP::allocDistMap(POS goal)
     myDistUse[slot] = 1;
     myDistIndex.rekey(myDistKey, slot, goal);
     myDistKey[slot] = goal;
-    myDistKeysUsable = myDistKeysUsable && goal.valid();
     // Every square of the slot reads -1 until its fill, unless its new layer holds the
     // goal's map as a fill would make it.
     if (!myDistKept.bind(slot, goal, myTopology))
@@ -183,16 +216,25 @@ private:
     signed char myPassable[256];
 };
 
+// The search into the layer, out of line: most slots handed out take a kept map instead,
+// and need none of its working space.
+[[gnu::noinline]] void
+dist_fill(MAP &map, int layer, const POS &goal)
+{
+    DISTFILL(map, layer).run(goal);
+}
+
 } // namespace
 
 int
 MAP::fillDistMap(const POS &goal)
 {
-    // A fill needs a valid goal; a look-up only finds keys that were one.
-    ORB_ASSERT(goal.valid());
+    // A fill needs a valid goal; a look-up only finds keys that were one. A kept map was
+    // filled for the goal on this topology, so its goal is valid without a look at it.
     int slot = allocDistMap(goal);
     if (!myDistKept.holdsMap(slot)) {
-        DISTFILL(*this, distLayer(slot)).run(goal);
+        ORB_ASSERT(goal.valid());
+        dist_fill(*this, distLayer(slot), goal);
         myDistKept.filled(slot, goal, myTopology);
     }
     return slot;

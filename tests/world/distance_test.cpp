@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace {
 class DistanceTest : public ::testing::Test
@@ -72,6 +73,39 @@ TEST_F(DistanceTest, LeastUsedSlotIsRecycled)
     big->setTile(3, 2, TILE_OUTSIDE);
     EXPECT_EQ(map->buildDistMap(big->buildPos(8, 6)), 23);
     delete map;
+}
+
+// The least count is sought over all 64 slots at once: wherever the least and its equals
+// lie, the lowest slot holding it is the one recycled.
+TEST_F(DistanceTest, TheLowestSlotOfTheLeastCountIsRecycledWhereverItLies)
+{
+    struct CASE
+    {
+        std::vector<std::pair<int, double>> counts; // over a count of 5 everywhere
+        int recycled;
+    };
+    const CASE cases[] = {
+        {{}, 0},
+        {{{63, 4}}, 63},
+        {{{7, 2}, {6, 2}, {1, 3}}, 6},
+        {{{62, 0.75}, {9, 0.75}, {33, 0.5625}}, 33},
+        {{{57, 4.5}, {58, 4.5}, {3, 4.75}}, 57},
+        {{{12, 1e32}, {11, 0}}, 11},
+        {{{45, 1}, {44, 1}}, 44},
+        {{{29, 2}, {21, 2}}, 21},
+    };
+    for (const CASE &c : cases) {
+        MAP *map = fix_emptyLevel();
+        ROOM *big = fix_room(map, {"..........", "..........", "..........", "..........",
+                                   "..........", "..........", ".........."});
+        for (int i = 0; i < 64; i++)
+            ASSERT_EQ(map->buildDistMap(big->buildPos(i % 10, i / 10)), i);
+        std::fill_n(map->myDistUse, 64, 5.0);
+        for (const auto &[slot, count] : c.counts)
+            map->myDistUse[slot] = count;
+        EXPECT_EQ(map->buildDistMap(big->buildPos(9, 6)), c.recycled) << c.recycled;
+        delete map;
+    }
 }
 
 // Whether the slot holds, in every square of the room, what a fill of the goal on a copy of
