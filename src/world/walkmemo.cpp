@@ -1,7 +1,6 @@
 #include "world/walkmemo.h"
 
 #include <algorithm>
-#include <cstring>
 
 WALKMEMO::WALKMEMO() : myEntries(std::make_unique<ENTRY[]>(SIZE)) {}
 

@@ -21,13 +21,14 @@ public:
     // Forgets every walk unless all were kept on this level id, at this topology generation,
     // with this passability of the tiles.
     void holdFor(int level, uint64_t topology, const bool *passable, int numPassable);
-    // Forgets every walk.
-    void forget();
     // The cell that the unit step (sx, sy) from `from` reached, or null.
     const SCRPOS_CELL *find(const SCRPOS_CELL &from, int sx, int sy) const;
     void keep(const SCRPOS_CELL &from, int sx, int sy, const SCRPOS_CELL &to);
 
 private:
+    // Forgets every walk.
+    void forget();
+
     static constexpr int BITS = 14, SIZE = 1 << BITS;
     // An entry's key and the generation it was written in (empty in any other), in one word.
     static constexpr int GEN_BITS = 10;
