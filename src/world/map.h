@@ -91,6 +91,11 @@ public:
     // between them they hold every square of a room that the table holds. Empty after adopt
     // or set.
     std::span<const int> firsts() const { return {myFirsts.get(), size_t(myNumFirsts)}; }
+    // The cells of the firsts, in their order.
+    std::span<const SCRPOS_CELL> firstCells() const
+    {
+        return {myFirstCells.get(), size_t(myNumFirsts)};
+    }
     MAP *map() const { return myMap; }
 
     int myHalfWidth = 0;
@@ -118,6 +123,7 @@ private:
     std::shared_ptr<const SCRPOS_CELL[]> myCells;
     std::shared_ptr<SCRPOS_CELL[]> myOwn;
     std::unique_ptr<int[]> myFirsts;
+    std::unique_ptr<SCRPOS_CELL[]> myFirstCells;
     int myNumFirsts = 0;
     // Scratch of a layout: a bit per cell for the centre row and two more rows, set where
     // the cell is open (a step from it is taken).

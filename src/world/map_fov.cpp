@@ -15,6 +15,7 @@
 #include <libtcod/fov.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,11 +70,12 @@ fov_scratchMap()
 
 // Gives libtcod the transparency of the window's squares and lists the cells of a room that
 // hold a square first (the window's firsts, which hold every square it shows), marking their
-// squares on screen when asked. The squares next to the viewer never block when their tile
-// is semi-transparent. Every cell of a room names a room of the level whose window it is.
+// squares on screen when asked, and their rooms (a bit per id). The squares next to the viewer
+// never block when their tile is semi-transparent. Every cell of a room names a room of the
+// level whose window it is.
 void
 fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, TCOD_Map &tcod,
-            std::vector<int> &marked, bool mark)
+            std::vector<int> &marked, std::vector<uint64_t> &rooms, bool mark)
 {
     constexpr int AREA = FOV_WIDTH * FOV_HEIGHT;
     ORB_ASSERT(tcod.width == FOV_WIDTH && tcod.height == FOV_HEIGHT);
@@ -94,21 +96,34 @@ fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, 
     ORB_ASSERT(sight.size() <= 256);
     for (int tile = 0; tile < (int)sight.size(); tile++)
         byTile[tile] = tcodCell(tile);
-    ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
+    ROOM *const *levelRooms = map->myRooms.myArray + map->myRooms.myStart;
     int numRooms = map->myRooms.entries();
     // Listed here first: a flag written through a byte pointer could otherwise change the
-    // vector's fields, which each push_back would read again.
+    // vectors' fields, which each write would read again.
     int listed[AREA], count = 0;
-    for (int cell : window.firsts()) {
-        const SCRPOS_CELL &p = cells[cell];
+    uint64_t *roomBits = rooms.data();
+    // The firsts come in runs of one room: it is looked up once a run.
+    int roomId = -1, w = 0;
+    u8 *flags = nullptr;
+    std::span<const int> firsts = window.firsts();
+    const SCRPOS_CELL *firstCells = window.firstCells().data();
+    for (size_t i = 0; i < firsts.size(); i++) {
+        int cell = firsts[i];
+        const SCRPOS_CELL &p = firstCells[i];
         ORB_ASSERT(p.myRoomId >= 0 && p.myRoomId < numRooms && p.myTile < (int)sight.size());
-        ROOM *room = rooms[p.myRoomId];
-        if (!room)
+        if (p.myRoomId != roomId) {
+            const ROOM *room = levelRooms[roomId = p.myRoomId];
+            flags = room ? room->myFlags : nullptr;
+            w = room ? room->myW : 0;
+            if (room)
+                roomBits[roomId >> 6] |= 1ull << (roomId & 63);
+        }
+        if (!flags)
             continue;
-        ORB_ASSERT(room->inside(p.myX, p.myY));
+        ORB_ASSERT(levelRooms[roomId]->inside(p.myX, p.myY));
         tcod.cells[cell] = byTile[p.myTile];
         if (mark)
-            room->myFlags[p.myX + p.myY * room->myW] |= MAPFLAG_ONSCREEN;
+            flags[p.myX + p.myY * w] |= MAPFLAG_ONSCREEN;
         listed[count++] = cell;
     }
     marked.assign(listed, listed + count);
@@ -136,6 +151,10 @@ fov_listInView(const MAP *map, const SCRPOS_CELL *cells, const TCOD_Map &tcod,
     if (!map->myRooms.entries())
         return;
     ROOM *const *rooms = map->myRooms.myArray + map->myRooms.myStart;
+    // A level without empty room entries (every level but an odd edited one) needs no look
+    // at the rooms.
+    bool anyEmpty =
+        std::find(rooms, rooms + map->myRooms.entries(), nullptr) != rooms + map->myRooms.entries();
     const char *bytes = reinterpret_cast<const char *>(tcod.cells);
     int listed[AREA], count = 0;
     for (int group = 0; group < AREA; group += 8) {
@@ -148,26 +167,38 @@ fov_listInView(const MAP *map, const SCRPOS_CELL *cells, const TCOD_Map &tcod,
         }
         for (int cell = group; cell < std::min(group + 8, AREA); cell++) {
             int id = cells[cell].myRoomId;
-            const ROOM *room = rooms[id < 0 ? 0 : id];
             listed[count] = cell;
-            count += tcod.cells[cell].fov & (id >= 0) & (room != nullptr);
+            count +=
+                tcod.cells[cell].fov & (id >= 0) & (!anyEmpty || rooms[id < 0 ? 0 : id] != nullptr);
         }
     }
     inView.assign(listed, listed + count);
 }
 
+// A bit for each square of the room where one of its creatures stands, at the square's index
+// modulo 64: the room's list is searched only for a square whose bit is set.
+uint64_t
+fov_mobSquares(const ROOM *room)
+{
+    uint64_t bits = 0;
+    for (int i = 0; i < room->myMobs.entries(); i++) {
+        const POS &p = room->myMobs(i)->myPos;
+        bits |= 1ull << ((p.x() + p.y() * room->myW) & 63);
+    }
+    return bits;
+}
+
 // One in-view cell of a square of a room: marks it seen, counts the creature there by kind,
 // and reads a monolith found for the first time (its letter goes to the room's home face).
-// True when the creature is a foe of the avatar.
+// True when the creature is a foe of the avatar. `mobSquares`: the room's fov_mobSquares.
 bool
-fov_see(MAP *map, ROOM *room, int x, int y, const MOB *avatar)
+fov_see(MAP *map, ROOM *room, uint64_t mobSquares, int x, int y, const MOB *avatar)
 {
     // The window's squares are inside their rooms (checked as its full pass marked them).
     int at = x + y * room->myW;
     room->myFlags[at] |= MAPFLAG_FOV;
     bool foe = false;
-    // Many rooms in view hold no creature: no search of the room's list for them.
-    if (MOB *mob = room->myMobs.entries() ? room->getMob(x, y) : nullptr) {
+    if (MOB *mob = mobSquares >> (at & 63) & 1 ? room->getMob(x, y) : nullptr) {
         foe = !mob->isFriends(avatar);
         glbMobsInFOV.indexAnywhere(mob->getDefinition()) += 1;
         // A kind seen for the first time, or often enough, may be defined by the player now.
@@ -224,7 +255,7 @@ ROOM::setAllFlags(int bits, bool on)
 
 // What a full pass found: the key it holds for, the window, the cells (by index) whose
 // squares it marked on screen, and the cells in view (row-major, as the pass visits them),
-// both only cells of a room.
+// both only cells of a room, and the rooms of those squares (a bit per id).
 struct FOV_CACHE
 {
     POS myView;
@@ -233,6 +264,7 @@ struct FOV_CACHE
     std::shared_ptr<const SCRPOS_CELL[]> myCells;
     std::vector<int> myMarked;
     std::vector<int> myInView;
+    std::vector<uint64_t> myMarkedRooms;
 
     bool holds(const POS &view, uint64_t topology, const std::vector<u8> &sight) const
     {
@@ -255,7 +287,33 @@ fov_newRecord(std::shared_ptr<const FOV_CACHE> last)
     cache->myCells.reset();
     cache->myMarked.clear();
     cache->myInView.clear();
+    cache->myMarkedRooms.clear();
     return cache;
+}
+
+// Clears both view flags wherever they may be set: only a pass sets them, on the rooms its
+// record lists (a copy of the level takes the record along); without a record (a level read
+// from a file keeps its flags), on the whole level.
+void
+fov_forget(MAP &map, const FOV_CACHE *last)
+{
+    constexpr auto VIEW = MAPFLAG_NAMES(MAPFLAG_FOV | MAPFLAG_ONSCREEN);
+    if (!last) {
+        map.setAllFlags(VIEW, false);
+        return;
+    }
+    // The record's rooms are the level's: only a rebuild, which drops the record, changes them.
+    ORB_ASSERT(last->myMarkedRooms.size() <= size_t(map.myRooms.entries() + 63) / 64);
+    for (int word = 0; word < (int)last->myMarkedRooms.size(); word++)
+        for (uint64_t bits = last->myMarkedRooms[word]; bits; bits &= bits - 1)
+            map.myRooms(word * 64 + std::countr_zero(bits))->setAllFlags(VIEW, false);
+#ifndef NDEBUG
+    for (int id = 0; id < map.myRooms.entries(); id++) {
+        const ROOM *room = map.myRooms(id);
+        for (int at = 0; room && at < room->width() * room->height(); at++)
+            ORB_ASSERT(!(room->myFlags[at] & VIEW));
+    }
+#endif
 }
 
 // The full pass on the laid-out window, into a record of fov_newRecord: libtcod's shadow
@@ -269,7 +327,8 @@ fov_compute(const MAP *map, const SCRPOS &window, const POS &view, uint64_t topo
     // The window never writes the cells it shares.
     cache->myCells = window.share();
     TCODMap &tcod = fov_scratchMap();
-    fov_fillMap(map, window, sight, *tcod.data, cache->myMarked, mark);
+    cache->myMarkedRooms.assign((map->myRooms.entries() + 63) / 64, 0);
+    fov_fillMap(map, window, sight, *tcod.data, cache->myMarked, cache->myMarkedRooms, mark);
     cache->mySight = std::move(sight);
     tcod.computeFov(FOV_HALFWIDTH, FOV_HALFHEIGHT, 0, true, FOV_BASIC);
     fov_listInView(map, window.cells(), *tcod.data, cache->myInView);
@@ -324,11 +383,8 @@ MAP::rebuildFOV()
 {
     glbMobsInFOV.clear();
     // Both flags describe the last pass only, which a record describes.
-    auto forgetLastPass = [this] {
-        setAllFlags(MAPFLAG_NAMES(MAPFLAG_FOV | MAPFLAG_ONSCREEN), false);
-    };
     if (!myAvatar) {
-        forgetLastPass();
+        fov_forget(*this, myFOVCache.get());
         myFOVCache.reset();
         return;
     }
@@ -357,7 +413,7 @@ MAP::rebuildFOV()
             myFOV->adopt(myFOVCache->myCells, this);
         }
     } else {
-        forgetLastPass();
+        fov_forget(*this, myFOVCache.get());
         // The window's storage is kept from pass to pass.
         auto record = fov_newRecord(std::move(myFOVCache));
         if (myFOV && myFOV->myHalfWidth == FOV_HALFWIDTH && myFOV->myHalfHeight == FOV_HALFHEIGHT) {
@@ -373,14 +429,17 @@ MAP::rebuildFOV()
     const SCRPOS_CELL *cells = myFOV->cells();
     // A square that several cells hold is noticed once per cell.
     bool foeSeen = false;
-    // Cells in view come in runs of one room: its record is looked up once a run.
+    // Cells in view come in runs of one room: it is looked up once a run.
     int roomId = -1;
     ROOM *room = nullptr;
+    uint64_t mobSquares = 0;
     for (int cell : myFOVCache->myInView) {
         const SCRPOS_CELL &c = cells[cell];
-        if (c.myRoomId != roomId)
+        if (c.myRoomId != roomId) {
             room = myRooms(roomId = c.myRoomId);
-        foeSeen |= fov_see(this, room, c.myX, c.myY, myAvatar);
+            mobSquares = fov_mobSquares(room);
+        }
+        foeSeen |= fov_see(this, room, mobSquares, c.myX, c.myY, myAvatar);
     }
 
     if (foeSeen && myAvatar->myResting) {

@@ -76,64 +76,67 @@ scrpos_cellDelta(const MAP *map, const SCRPOS_CELL &start, int sx, int sy, const
     return true;
 }
 
-// A room's grid as a plain step reads it; INTERIOR when every square next to the walker's is
-// on the grid, which then needs no checks.
-template <bool INTERIOR> struct SCRPOS_GRID
+// A room's grid as a plain step reads it, with the walker's frame at an angle there: from
+// an interior square (every square next to it on the grid) a step needs no checks.
+struct SCRPOS_GRID
 {
-    const ROOM *myRoom;
+    int myW = 0, myH = 0;
+    const u8 *myFlags = nullptr, *myTiles = nullptr;
+    const int *myM = SCRPOS_ROTATE[0];
 
-    bool inside(int x, int y) const { return INTERIOR || myRoom->inside(x, y); }
-    int flag(int x, int y) const
+    SCRPOS_GRID() = default;
+    SCRPOS_GRID(const ROOM *r, int angle)
+        : myW(r->myW), myH(r->myH), myFlags(r->myFlags), myTiles(r->myTiles),
+          myM(SCRPOS_ROTATE[angle & 3])
     {
-        return INTERIOR ? myRoom->myFlags[x + y * myRoom->myW] : myRoom->getFlag(x, y);
     }
-    TILE_NAMES tile(int x, int y) const
+    bool interior(int x, int y) const
     {
-        return INTERIOR ? TILE_NAMES(myRoom->myTiles[x + y * myRoom->myW]) : myRoom->getTile(x, y);
+        return unsigned(x - 1) < unsigned(myW - 2) && unsigned(y - 1) < unsigned(myH - 2);
+    }
+    bool inside(int x, int y) const
+    {
+        return unsigned(x) < unsigned(myW) && unsigned(y) < unsigned(myH);
+    }
+    template <bool CHECKED> int flag(int x, int y) const
+    {
+        return !CHECKED || inside(x, y) ? myFlags[x + y * myW] : 0;
+    }
+    template <bool CHECKED> TILE_NAMES tile(int x, int y) const
+    {
+        return !CHECKED || inside(x, y) ? TILE_NAMES(myTiles[x + y * myW]) : TILE_OUTSIDE;
     }
 };
 
 // The unit step (sx, sy) from a square of a room (not the outside) where no portal starts on
-// the way, read off the grid as scrpos_cellDelta walks it. Both paths of a diagonal end on the
-// square across, unless the path through b (y first) stops on b, outside, and the other
-// ends outside too (stopped on a, or across): then that path is the one taken, whatever is
-// passable. False where a portal may decide.
-template <typename GRID>
+// the way, read off the grid as scrpos_cellDelta walks it; CHECKED unless the square is
+// interior. Both paths of a diagonal end on the square across, unless the path through b
+// (y first) stops on b, outside, and the other ends outside too (stopped on a, or across):
+// then that path is the one taken, whatever is passable. False where a portal may decide.
+template <bool CHECKED>
 static inline bool
-scrpos_gridStep(const GRID &g, const SCRPOS_CELL &from, int sx, int sy, SCRPOS_CELL &to)
+scrpos_gridStep(const SCRPOS_GRID &g, const SCRPOS_CELL &from, int sx, int sy, SCRPOS_CELL &to)
 {
     int x = from.myX, y = from.myY;
-    const int *m = SCRPOS_ROTATE[from.myAngle & 3];
+    const int *m = g.myM;
     int ax = x + m[0] * sx, ay = y + m[2] * sx, bx = x + m[1] * sy, by = y + m[3] * sy;
     int nx = ax + bx - x, ny = ay + by - y;
-    if (g.flag(nx, ny) & MAPFLAG_PORTAL)
+    if (g.flag<CHECKED>(nx, ny) & MAPFLAG_PORTAL)
         return false;
     if (sx && sy) {
-        if ((g.flag(ax, ay) | g.flag(bx, by)) & MAPFLAG_PORTAL)
+        if ((g.flag<CHECKED>(ax, ay) | g.flag<CHECKED>(bx, by)) & MAPFLAG_PORTAL)
             return false;
-        if (g.tile(bx, by) == TILE_OUTSIDE &&
-            (g.tile(ax, ay) == TILE_OUTSIDE || g.tile(nx, ny) == TILE_OUTSIDE)) {
+        if (g.tile<CHECKED>(bx, by) == TILE_OUTSIDE &&
+            (g.tile<CHECKED>(ax, ay) == TILE_OUTSIDE || g.tile<CHECKED>(nx, ny) == TILE_OUTSIDE)) {
             nx = bx;
             ny = by;
         }
     }
     // Squares off the grid have no flags: a step there leaves the room. The grid is far
     // smaller than a cell's coordinates allow, one square beyond it included.
-    to.myRoomId = g.inside(nx, ny) ? from.myRoomId : -1;
-    to.myX = int16_t(nx);
-    to.myY = int16_t(ny);
-    to.myAngle = from.myAngle;
-    to.myTile = u8(g.tile(nx, ny));
+    to = {int16_t(!CHECKED || g.inside(nx, ny) ? from.myRoomId : -1), int16_t(nx), int16_t(ny),
+          from.myAngle, u8(g.tile<CHECKED>(nx, ny))};
     return true;
-}
-
-static inline bool
-scrpos_plainStep(const ROOM *r, const SCRPOS_CELL &from, int sx, int sy, SCRPOS_CELL &to)
-{
-    if (unsigned(from.myX - 1) < unsigned(r->myW - 2) &&
-        unsigned(from.myY - 1) < unsigned(r->myH - 2))
-        return scrpos_gridStep(SCRPOS_GRID<true>{r}, from, sx, sy, to);
-    return scrpos_gridStep(SCRPOS_GRID<false>{r}, from, sx, sy, to);
 }
 
 SCRPOS::SCRPOS(POS centre, int w, int h) : SCRPOS(w, h)
@@ -147,6 +150,7 @@ SCRPOS::SCRPOS(int w, int h) : myHalfWidth(w), myHalfHeight(h)
 {
     ORB_ASSERT(w >= 0 && h >= 0);
     myFirsts = std::make_unique_for_overwrite<int[]>(area());
+    myFirstCells = std::make_unique_for_overwrite<SCRPOS_CELL[]>(area());
     myOpenWords = (2 * w + 1 + 63) / 64;
     myOpenRows = std::make_unique_for_overwrite<uint64_t[]>(3 * myOpenWords);
     SCRPOS_CELL *cells = writeCells(false);
@@ -217,6 +221,54 @@ scrpos_eachSet(const uint64_t *bits, int lo, int hi, const F &f)
     }
 }
 
+// The cells of the centre row towards SX from the centre: each from its neighbour towards the
+// centre, while that is open; `take` steps from an open cell and marks the target's bit when
+// it is open. A closed cell repeats its neighbour.
+template <int SX, typename TAKE>
+static void
+scrpos_growCentreRow(SCRPOS_CELL *origin, int middle, int w, uint64_t *centreBits, const TAKE &take)
+{
+    int dx = 1;
+    for (; dx <= w && origin[(dx - 1) * SX].myTile != TILE_OUTSIDE; dx++)
+        take.template operator()<SX, 0>(middle + (dx - 1) * SX, middle + dx * SX, centreBits,
+                                        w + dx * SX);
+    for (; dx <= w; dx++)
+        origin[dx * SX] = origin[(dx - 1) * SX];
+}
+
+// The rows below the centre row (SY 1) or above it (SY -1), outward: each a copy of the row
+// before it, shifted by the diagonal step, in which the cells whose source is open (a set bit
+// of the row before) take their step. `bits`: the centre row's open cells, then two rows of
+// scratch, `words` words each.
+template <int SY, typename TAKE>
+static void
+scrpos_growRows(SCRPOS_CELL *cells, int middle, int w, int h, uint64_t *bits, int words,
+                const TAKE &take)
+{
+    int stride = 2 * w + 1;
+    const uint64_t *last = bits;
+    uint64_t *rowA = bits + words, *rowB = rowA + words, *open = rowA;
+    for (int j = 1; j <= h; j++) {
+        // Cells of the row and of the one before it, from their left end.
+        int row = middle + SY * j * stride - w, before = row - SY * stride;
+        std::copy(cells + before + 1, cells + before + w + 1, cells + row);
+        cells[row + w] = cells[before + w];
+        std::copy(cells + before + w, cells + before + 2 * w, cells + row + w + 1);
+        std::fill(open, open + words, 0);
+        scrpos_eachSet(last, 1, w, [&](int c) {
+            take.template operator()<-1, SY>(before + c, row + c - 1, open, c - 1);
+        });
+        scrpos_eachSet(last, w, w, [&](int c) {
+            take.template operator()<0, SY>(before + c, row + c, open, c);
+        });
+        scrpos_eachSet(last, w, 2 * w - 1, [&](int c) {
+            take.template operator()<1, SY>(before + c, row + c + 1, open, c + 1);
+        });
+        last = open;
+        open = open == rowA ? rowB : rowA;
+    }
+}
+
 void
 SCRPOS::walkStep(const SCRPOS_CELL &source, int sx, int sy, SCRPOS_CELL &target) const
 {
@@ -248,57 +300,53 @@ SCRPOS::layout(POS centre)
     SCRPOS_CELL *cells = writeCells(false), *origin = cells + w + h * stride;
     *origin = toCell(centre);
     int *firsts = myFirsts.get(), numFirsts = 0;
+    SCRPOS_CELL *firstCells = myFirstCells.get();
     firsts[numFirsts] = int(origin - cells);
+    firstCells[numFirsts] = *origin;
     numFirsts += origin->myRoomId >= 0;
     // Every cell (dx, dy) is one step (sx, sy), the signs of dx and dy, from the cell
     // (dx - sx, dy - sy) of the ring inside it: straight along the axes, diagonal elsewhere,
     // so a step through a portal carries its turn outward. A step from no room, or from the
     // outside, stays where it is (most cells of a window): the cell repeats its source. So
-    // the table is grown row by row from the centre row outward, each row a copy of the row
-    // before it, shifted by the diagonal step, in which the cells whose source is open (a
-    // square of a room, not the outside: a set bit of that row) take their step.
+    // the table is grown from the centre row outward, and only the cells whose source is open
+    // (a square of a room, not the outside) take their step.
     int words = myOpenWords, middle = int(origin - cells);
-    uint64_t *centreBits = myOpenRows.get(), *rowA = centreBits + words, *rowB = rowA + words;
+    uint64_t *centreBits = myOpenRows.get();
     // Every open cell names a room of the level (a centre of no level is not open).
     ROOM *const *rooms = myMap ? myMap->myRooms.myArray + myMap->myRooms.myStart : nullptr;
-    auto take = [&](int source, int sx, int sy, int target, uint64_t *bits, int column) {
-        if (!scrpos_plainStep(rooms[cells[source].myRoomId], cells[source], sx, sy, cells[target]))
+    // The grid of the last open cell's room, at its angle: open cells come in runs of one.
+    SCRPOS_GRID grid;
+    int gridRoom = -1, gridAngle = -1;
+    // From a square next to the grid's edge, or (interior) next to a portal.
+    auto edgeStep = [&](int source, int sx, int sy, int target, bool interior)
+        __attribute__((noinline))
+    {
+        if (interior || !scrpos_gridStep<true>(grid, cells[source], sx, sy, cells[target]))
             walkStep(cells[source], sx, sy, cells[target]);
+    };
+    // Inline, with the step as constants, in each of the loops below.
+    auto take = [&]<int sx, int sy>(int source, int target, uint64_t *bits, int column)
+        __attribute__((always_inline))
+    {
+        const SCRPOS_CELL &from = cells[source];
+        if (from.myRoomId != gridRoom || from.myAngle != gridAngle)
+            grid = SCRPOS_GRID(rooms[gridRoom = from.myRoomId], gridAngle = from.myAngle);
+        bool interior = grid.interior(from.myX, from.myY);
+        if (!interior || !scrpos_gridStep<false>(grid, from, sx, sy, cells[target]))
+            edgeStep(source, sx, sy, target, interior);
         // A step off the grid reaches no square of a room.
         firsts[numFirsts] = target;
+        firstCells[numFirsts] = cells[target];
         numFirsts += cells[target].myRoomId >= 0;
         if (cells[target].myTile != TILE_OUTSIDE)
             bits[column >> 6] |= 1ull << (column & 63);
     };
     std::fill(centreBits, centreBits + words, 0);
     centreBits[w >> 6] = uint64_t(origin->myTile != TILE_OUTSIDE) << (w & 63);
-    // The centre row: each cell from its neighbour towards the centre, while that is open.
-    for (int sx = 1; sx >= -1; sx -= 2) {
-        int dx = 1;
-        for (; dx <= w && origin[(dx - 1) * sx].myTile != TILE_OUTSIDE; dx++)
-            take(middle + (dx - 1) * sx, sx, 0, middle + dx * sx, centreBits, w + dx * sx);
-        for (; dx <= w; dx++)
-            origin[dx * sx] = origin[(dx - 1) * sx];
-    }
-    for (int sy = 1; sy >= -1; sy -= 2) {
-        const uint64_t *last = centreBits;
-        uint64_t *bits = rowA;
-        for (int j = 1; j <= h; j++) {
-            // Cells of the row and of the one before it, from their left end.
-            int row = middle + sy * j * stride - w, before = row - sy * stride;
-            std::copy(cells + before + 1, cells + before + w + 1, cells + row);
-            cells[row + w] = cells[before + w];
-            std::copy(cells + before + w, cells + before + 2 * w, cells + row + w + 1);
-            std::fill(bits, bits + words, 0);
-            scrpos_eachSet(last, 1, w,
-                           [&](int c) { take(before + c, -1, sy, row + c - 1, bits, c - 1); });
-            scrpos_eachSet(last, w, w, [&](int c) { take(before + c, 0, sy, row + c, bits, c); });
-            scrpos_eachSet(last, w, 2 * w - 1,
-                           [&](int c) { take(before + c, 1, sy, row + c + 1, bits, c + 1); });
-            last = bits;
-            bits = bits == rowA ? rowB : rowA;
-        }
-    }
+    scrpos_growCentreRow<1>(origin, middle, w, centreBits, take);
+    scrpos_growCentreRow<-1>(origin, middle, w, centreBits, take);
+    scrpos_growRows<1>(cells, middle, w, h, centreBits, words, take);
+    scrpos_growRows<-1>(cells, middle, w, h, centreBits, words, take);
     myNumFirsts = numFirsts;
 }
 

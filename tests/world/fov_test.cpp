@@ -100,6 +100,29 @@ TEST_F(FovTest, SemiTransparentTileBlocksOnlyFromAfar)
     EXPECT_FALSE(inView(room, 5, 1));
 }
 
+TEST_F(FovTest, APassLeavesNoFlagOfAnEarlierViewAnywhere)
+{
+    constexpr int VIEW = MAPFLAG_FOV | MAPFLAG_ONSCREEN;
+    ROOM *room = fix_room(map.get(), theHall);
+    ROOM *far = fix_room(map.get(), theEmptyHall);
+    ROOM *read = fix_room(map.get(), theEmptyHall);
+    // Flags that no pass of this level set, as a level read from a file brings them.
+    read->setFlag(3, 2, VIEW, true);
+    map->rebuildFOV();
+    EXPECT_FALSE(read->getFlag(3, 2) & VIEW);
+    // The view moves to a room out of sight of the first, then back.
+    map->myAvatar->myMeditatePos = far->buildPos(2, 2);
+    map->rebuildFOV();
+    EXPECT_TRUE(inView(far, 11, 3));
+    for (int y = 0; y < room->height(); y++)
+        for (int x = 0; x < room->width(); x++)
+            EXPECT_FALSE(room->getFlag(x, y) & VIEW) << x << "," << y;
+    map->myAvatar->myMeditatePos = POS();
+    map->rebuildFOV();
+    EXPECT_TRUE(inView(room, 11, 3));
+    EXPECT_FALSE(far->getFlag(11, 3) & VIEW);
+}
+
 TEST_F(FovTest, ViewIsFromTheMeditationPointWhenThereIsOne)
 {
     ROOM *room = fix_room(map.get(), theHall);
@@ -193,6 +216,22 @@ TEST_F(FovTest, CreaturesInViewAreCountedByKind)
     ASSERT_EQ(glbMobsInFOV.entries(), MOB_ONE + 1);
     EXPECT_EQ(glbMobsInFOV(MOB_AVATAR), 1);
     EXPECT_EQ(glbMobsInFOV(MOB_ONE), 2);
+}
+
+TEST_F(FovTest, CreaturesAnywhereInAWideRoomAreCounted)
+{
+    // Creatures far apart in a room wider than 64 squares, two of them 64 squares apart.
+    fix_room(map.get(),
+             {
+                 "######################################################################", //
+                 "#m...............................................................m...#", //
+                 "#.................................@..................................#", //
+                 "#m.....m...........................................................m.#", //
+                 "######################################################################", //
+             });
+    map->rebuildFOV();
+    ASSERT_GT(glbMobsInFOV.entries(), MOB_ONE);
+    EXPECT_EQ(glbMobsInFOV(MOB_ONE), 5);
 }
 
 class FovLetterTest : public FovTest
