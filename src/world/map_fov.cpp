@@ -110,7 +110,7 @@ fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, 
     for (size_t i = 0; i < firsts.size(); i++) {
         int cell = firsts[i];
         const SCRPOS_CELL &p = firstCells[i];
-        ORB_ASSERT(p.myRoomId >= 0 && p.myRoomId < numRooms && p.myTile < (int)sight.size());
+        ORB_ASSERT(unsigned(p.myRoomId) < unsigned(numRooms) && p.myTile < sight.size());
         if (p.myRoomId != roomId) {
             const ROOM *room = levelRooms[roomId = p.myRoomId];
             flags = room ? room->myFlags : nullptr;
@@ -120,7 +120,8 @@ fov_fillMap(const MAP *map, const SCRPOS &window, const std::vector<u8> &sight, 
         }
         if (!flags)
             continue;
-        ORB_ASSERT(levelRooms[roomId]->inside(p.myX, p.myY));
+        ORB_ASSERT(unsigned(p.myX) < unsigned(w) &&
+                   unsigned(p.myY) < unsigned(levelRooms[roomId]->myH));
         tcod.cells[cell] = byTile[p.myTile];
         if (mark)
             flags[p.myX + p.myY * w] |= MAPFLAG_ONSCREEN;

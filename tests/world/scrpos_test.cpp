@@ -203,7 +203,7 @@ referenceLayout(POS centre, int w, int h)
 
 // Lays the window out around the centre and checks every cell against the rule, fields and
 // level alike, and the firsts: between them they hold exactly the squares of rooms that the
-// cells hold.
+// cells hold, and their cells are given as the table holds them.
 void
 expectWindowFollowsTheRule(SCRPOS &window, POS centre)
 {
@@ -232,9 +232,12 @@ expectWindowFollowsTheRule(SCRPOS &window, POS centre)
         }
     }
     EXPECT_EQ(mismatches, 0);
-    for (int cell : window.firsts()) {
-        const SCRPOS_CELL &c = window.cells()[cell];
+    ASSERT_EQ(window.firstCells().size(), window.firsts().size());
+    for (size_t i = 0; i < window.firsts().size(); i++) {
+        const SCRPOS_CELL &c = window.cells()[window.firsts()[i]], &copy = window.firstCells()[i];
         EXPECT_GE(c.myRoomId, 0);
+        EXPECT_TRUE(copy.myRoomId == c.myRoomId && copy.myX == c.myX && copy.myY == c.myY &&
+                    copy.myAngle == c.myAngle && copy.myTile == c.myTile);
         firstSquares.insert({c.myRoomId, c.myX, c.myY});
     }
     EXPECT_EQ(firstSquares, squares);
