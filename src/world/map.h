@@ -91,7 +91,8 @@ public:
     // between them they hold every square of a room that the table holds. Empty after adopt
     // or set.
     std::span<const int> firsts() const { return {myFirsts.get(), size_t(myNumFirsts)}; }
-    // The cells of the firsts, in their order.
+    // The cells of the firsts, in their order: read in sequence, where the firsts' indexes
+    // would reach all over the table.
     std::span<const SCRPOS_CELL> firstCells() const
     {
         return {myFirstCells.get(), size_t(myNumFirsts)};

@@ -292,6 +292,34 @@ fov_newRecord(std::shared_ptr<const FOV_CACHE> last)
     return cache;
 }
 
+#ifndef NDEBUG
+// The view flags of the whole level are exactly those the record's pass set (none without a
+// record).
+void
+fov_checkMarks(const MAP &map, const FOV_CACHE *cache)
+{
+    std::vector<std::vector<u8>> expected(map.myRooms.entries());
+    for (int id = 0; id < map.myRooms.entries(); id++)
+        if (const ROOM *room = map.myRooms(id))
+            expected[id].assign(room->width() * room->height(), 0);
+    auto expect = [&](const std::vector<int> &list, u8 bit) {
+        for (int cell : list) {
+            const SCRPOS_CELL &c = cache->myCells[cell];
+            expected[c.myRoomId][c.myX + c.myY * map.myRooms(c.myRoomId)->width()] |= bit;
+        }
+    };
+    if (cache) {
+        expect(cache->myMarked, MAPFLAG_ONSCREEN);
+        expect(cache->myInView, MAPFLAG_FOV);
+    }
+    for (int id = 0; id < map.myRooms.entries(); id++) {
+        const ROOM *room = map.myRooms(id);
+        for (int at = 0; room && at < room->width() * room->height(); at++)
+            ORB_ASSERT((room->myFlags[at] & (MAPFLAG_FOV | MAPFLAG_ONSCREEN)) == expected[id][at]);
+    }
+}
+#endif
+
 // Clears both view flags wherever they may be set: only a pass sets them, on the rooms its
 // record lists (a copy of the level takes the record along); without a record (a level read
 // from a file keeps its flags), on the whole level.
@@ -309,11 +337,7 @@ fov_forget(MAP &map, const FOV_CACHE *last)
         for (uint64_t bits = last->myMarkedRooms[word]; bits; bits &= bits - 1)
             map.myRooms(word * 64 + std::countr_zero(bits))->setAllFlags(VIEW, false);
 #ifndef NDEBUG
-    for (int id = 0; id < map.myRooms.entries(); id++) {
-        const ROOM *room = map.myRooms(id);
-        for (int at = 0; room && at < room->width() * room->height(); at++)
-            ORB_ASSERT(!(room->myFlags[at] & VIEW));
-    }
+    fov_checkMarks(map, nullptr);
 #endif
 }
 
@@ -354,27 +378,6 @@ fov_checkReuse(const FOV_CACHE &cache, const POS &view)
     }
 }
 
-// The view flags of the whole level are exactly those the record's pass set.
-void
-fov_checkMarks(const MAP &map, const FOV_CACHE &cache)
-{
-    std::vector<std::vector<u8>> expected(map.myRooms.entries());
-    for (int id = 0; id < map.myRooms.entries(); id++)
-        expected[id].assign(map.myRooms(id)->width() * map.myRooms(id)->height(), 0);
-    auto expect = [&](const std::vector<int> &list, u8 bit) {
-        for (int cell : list) {
-            const SCRPOS_CELL &c = cache.myCells[cell];
-            expected[c.myRoomId][c.myX + c.myY * map.myRooms(c.myRoomId)->width()] |= bit;
-        }
-    };
-    expect(cache.myMarked, MAPFLAG_ONSCREEN);
-    expect(cache.myInView, MAPFLAG_FOV);
-    for (int id = 0; id < map.myRooms.entries(); id++) {
-        const ROOM *room = map.myRooms(id);
-        for (int at = 0; at < room->width() * room->height(); at++)
-            ORB_ASSERT((room->myFlags[at] & (MAPFLAG_FOV | MAPFLAG_ONSCREEN)) == expected[id][at]);
-    }
-}
 #endif
 
 } // namespace
@@ -405,7 +408,7 @@ MAP::rebuildFOV()
         // level takes them with the record, and what changes the rooms changes the topology.
 #ifndef NDEBUG
         fov_checkReuse(*myFOVCache, view);
-        fov_checkMarks(*this, *myFOVCache);
+        fov_checkMarks(*this, myFOVCache.get());
 #endif
         // A copy has no window of its own yet: the cache's, on this level.
         if (!ownWindow) {
