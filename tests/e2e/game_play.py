@@ -66,6 +66,12 @@ def squeeze(words):
     return "".join(words.split())
 
 
+def in_messages(rows, words):
+    """Whether the message lines at the screen's foot show the words, wherever the lines
+    wrap them."""
+    return squeeze(words) in squeeze("".join(rows[20:]))
+
+
 def notice_lines(session):
     """The lines the game printed on stderr since the last look, but the missing settings
     file of a first start, which is not shown in the window."""
@@ -171,7 +177,7 @@ def scenario_play(session, args, tree):
     check(moved, "walking never changed the view", rows)
 
     session.keys("v")
-    session.wait_for(lambda r: "You haven't achieved" in text(r[20:]))
+    session.wait_for(lambda r: in_messages(r, "You haven't achieved"))
     quit_game(session)
     check(tree.exists("save/Default.sav"), "'Q' must write the saved game")
     check(tree.exists("save/Default.txt"), "'Q' must write the world file")

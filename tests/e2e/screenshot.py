@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orbe2e  # noqa: E402
 from orbe2e import check  # noqa: E402
-from game_play import BACK, quit_game, run_in_tree, settle, start_game, text  # noqa: E402
+from game_play import BACK, in_messages, quit_game, run_in_tree, settle, start_game, text  # noqa: E402
 
 WORD_LEN = 9
 NUM_FACES = 6
@@ -46,7 +46,7 @@ def scenario(session, args, tree):
     session.type(word)
     session.keys("Return")
     rows = session.wait_for(lambda r: f"*{word}*" in text(r))
-    check("bright glow" in text(rows), "the disarming is not reported", rows)
+    check(in_messages(rows, "A bright glow spreads"), "the disarming is not reported", rows)
     # The coins on the left and the dying wardens come to rest.
     session.wait_rest(still=2.0)
     if args.shot:

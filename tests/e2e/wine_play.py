@@ -69,13 +69,13 @@ def turn_slice(session):
     """Walks to a monolith in sight and pushes it: the slice turn's message shows."""
     for _ in range(40):
         rows = session.screen()
-        if SHAKE in text(rows[20:]):
+        if game_play.in_messages(rows, SHAKE):
             return rows
         key = step_towards_monolith(rows)
         check(key is not None, "no monolith in sight to push", rows)
         session.keys(key)
         time.sleep(0.1)
-    return session.wait_for(lambda r: SHAKE in text(r[20:]), timeout=5)
+    return session.wait_for(lambda r: game_play.in_messages(r, SHAKE), timeout=5)
 
 
 def check_written(tree, what):
