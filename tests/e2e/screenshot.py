@@ -13,7 +13,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orbe2e  # noqa: E402
 from orbe2e import check  # noqa: E402
-from game_play import BACK, in_messages, quit_game, run_in_tree, settle, start_game, text  # noqa: E402
+from game_play import (BACK, in_messages, quit_game, run_in_tree, settle,  # noqa: E402
+                       start_game, text)
 
 WORD_LEN = 9
 NUM_FACES = 6
