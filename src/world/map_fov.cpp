@@ -377,7 +377,6 @@ fov_checkReuse(const FOV_CACHE &cache, const POS &view)
                    a.myAngle == b.myAngle && a.myTile == b.myTile);
     }
 }
-
 #endif
 
 } // namespace
